@@ -1,0 +1,224 @@
+#include "console/console.hpp"
+
+#include "console/cp437.hpp"
+#include "console/number_form.hpp"
+
+namespace ruhalo {
+
+Console::Console(Display& display, Keyboard& keyboard, Clock& clock)
+    : display_(display), keyboard_(keyboard), clock_(clock)
+{
+}
+
+void Console::openScreen()
+{
+    for (auto& r : grid_) r.fill(Cell{});
+    row_ = 1;
+    col_ = 1;
+    color_ = 15;
+    dirty_ = true;
+}
+
+void Console::clearScreen()
+{
+    for (auto& r : grid_) r.fill(Cell{});
+    row_ = 1;
+    col_ = 1;
+    dirty_ = true;
+}
+
+void Console::setColor(int color) { color_ = static_cast<std::uint8_t>(color & 15); }
+
+void Console::placeCursor(int row, int col)
+{
+    row_ = row < 1 ? 1 : row > kRows ? kRows : row;
+    col_ = col < 1 ? 1 : col > kCols ? kCols : col;
+}
+
+void Console::put(int row, int col, std::uint8_t code)
+{
+    grid_[row - 1][col - 1] = Cell{code, color_};
+    dirty_ = true;
+}
+
+void Console::writeChar(std::uint8_t code)
+{
+    if (col_ > kCols) lineEnd();
+    put(row_, col_, code);
+    ++col_;
+}
+
+void Console::writeCodes(std::string_view codes)
+{
+    for (char c : codes) writeChar(static_cast<std::uint8_t>(c));
+}
+
+void Console::scrollUp()
+{
+    // Rows 1 to 29 move up; row 30 lies outside the scrolling region.
+    for (int r = 0; r < kRows - 2; ++r) grid_[r] = grid_[r + 1];
+    grid_[kRows - 2].fill(Cell{});
+    dirty_ = true;
+}
+
+void Console::lineEnd()
+{
+    col_ = 1;
+    if (row_ < kRows - 1) {
+        ++row_;
+    } else {
+        scrollUp();
+        row_ = kRows - 1;
+    }
+}
+
+void Console::fit(std::size_t length)
+{
+    if (col_ != 1 && length > static_cast<std::size_t>(kCols + 1 - col_)) lineEnd();
+}
+
+void Console::printText(std::string_view text)
+{
+    const std::string codes = cp437::fromUtf8(text);
+    fit(codes.size());
+    writeCodes(codes);
+}
+
+void Console::printLine(std::string_view text)
+{
+    printText(text);
+    lineEnd();
+}
+
+void Console::printZoned(std::string_view text)
+{
+    printText(text);
+    const int c = col_ - 1;
+    const int zone = 14 * (c / 14 + 1);
+    if (zone + 14 <= kCols) {
+        while (col_ < zone + 1) writeChar(' ');
+    } else {
+        lineEnd();
+    }
+}
+
+void Console::printNumber(float value)
+{
+    const std::string item = numberForm(value) + " ";
+    fit(item.size());
+    writeCodes(item);
+    lineEnd();
+}
+
+// Keyboard
+
+void Console::takeIn(const KeyPress& press)
+{
+    if (press.closed) {
+        end(EndReason::kInputClosed);
+        return;
+    }
+    if (!press.keystroke.empty()) queue_.push_back(press.keystroke);
+}
+
+void Console::takeInWaiting()
+{
+    while (!ended()) {
+        auto press = keyboard_.nextPress(std::chrono::milliseconds{0});
+        if (!press) break;
+        takeIn(*press);
+    }
+}
+
+void Console::present()
+{
+    if (!dirty_ && mark_ == shownMark_) return;
+    display_.present(grid_, mark_);
+    dirty_ = false;
+    shownMark_ = mark_;
+}
+
+bool Console::blockForPress(std::optional<std::chrono::milliseconds> timeout)
+{
+    if (ended()) return false;
+    present();
+    auto press = keyboard_.nextPress(timeout);
+    if (!press) return false;
+    takeIn(*press);
+    return true;
+}
+
+std::string Console::pollKey()
+{
+    takeInWaiting();
+    if (queue_.empty()) return {};
+    std::string key = std::move(queue_.front());
+    queue_.pop_front();
+    return key;
+}
+
+void Console::waitKey()
+{
+    takeInWaiting();
+    while (queue_.empty() && !ended()) blockForPress(std::nullopt);
+    if (!queue_.empty()) queue_.pop_front();
+}
+
+void Console::flushKeys()
+{
+    takeInWaiting();
+    queue_.clear();
+}
+
+void Console::pause(Limit limit)
+{
+    // Keystrokes already typed join the queue first: only a new press ends the pause.
+    takeInWaiting();
+    if (limit == Limit::kNone) {
+        blockForPress(std::nullopt);
+        return;
+    }
+    const auto deadline = clock_.steady() + kOneSecondPause;
+    while (!ended()) {
+        const auto left = deadline - clock_.steady();
+        if (left <= std::chrono::milliseconds{0}) return;
+        if (blockForPress(left)) return;
+    }
+}
+
+void Console::waitUntil(std::chrono::milliseconds steadyDeadline)
+{
+    takeInWaiting();
+    while (queue_.empty() && !ended()) {
+        const auto left = steadyDeadline - clock_.steady();
+        if (left <= std::chrono::milliseconds{0}) return;
+        blockForPress(left);
+    }
+}
+
+int Console::roll(int k)
+{
+    random_ = reseedFromClock(random_, clockSeconds(clock_.hundredthsSinceMidnight()));
+    random_ = nextRandom(random_);
+    return scaleRoll(random_, k);
+}
+
+void Console::endProgram() { end(EndReason::kProgram); }
+
+void Console::breakSequence()
+{
+    writeCodes("*Break*");
+    lineEnd();
+    writeCodes("Hit any key to return to system");
+    const auto deadline = clock_.steady() + kBreakDelay;
+    while (!ended()) {
+        const auto left = deadline - clock_.steady();
+        if (left <= std::chrono::milliseconds{0}) break;
+        blockForPress(left);
+    }
+    flushKeys();
+    waitKey();
+    endProgram();
+}
+
+}  // namespace ruhalo

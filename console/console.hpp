@@ -1,0 +1,103 @@
+// The text console: the 80x30 grid with its cursor and colour, the print
+// rules, the typed-line prompt, the keyboard queue, pauses and rolls. It does
+// no I/O of its own: it reaches the world through the three ports.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/ports.hpp"
+#include "console/random.hpp"
+
+namespace ruhalo {
+
+class Console {
+public:
+    enum class Limit { kNone, kOneSecond };
+    enum class EndReason { kNone, kProgram, kInputClosed };
+
+    // 18 ticks of the 1193182/65536 Hz system clock.
+    static constexpr std::chrono::milliseconds kOneSecondPause{989};
+    // What the Ctrl+C sequence waits before it empties the queue.
+    static constexpr std::chrono::milliseconds kBreakDelay{500};
+
+    Console(Display& display, Keyboard& keyboard, Clock& clock);
+
+    // The operations the screens use. Texts are UTF-8, one cell per character.
+    void openScreen();
+    void clearScreen();
+    void setColor(int color);
+    void placeCursor(int row, int col);
+    void printText(std::string_view text);
+    void printLine(std::string_view text = {});
+    void printZoned(std::string_view text);
+    void printNumber(float value);
+    std::string promptLine();
+    std::string pollKey();
+    void waitKey();
+    void flushKeys();
+    void pause(Limit limit = Limit::kNone);
+    int roll(int k);
+    void endProgram();
+
+    // Blocks until the steady clock reaches the deadline or a keystroke waits
+    // (a key press during it joins the queue); returns at once if one waits.
+    void waitUntil(std::chrono::milliseconds steadyDeadline);
+    std::chrono::milliseconds now() { return clock_.steady(); }
+
+    // Once ended, every blocking operation returns at once and the loop stops.
+    bool ended() const { return endReason_ != EndReason::kNone; }
+    EndReason endReason() const { return endReason_; }
+
+    const Grid& grid() const { return grid_; }
+    int row() const { return row_; }
+    int col() const { return col_; }
+    int color() const { return color_; }
+    std::size_t queued() const { return queue_.size(); }
+    std::uint32_t randomState() const { return random_; }
+    void setRandomState(std::uint32_t state) { random_ = state & 0xFFFFFF; }
+    std::optional<CursorMark> cursorMark() const { return mark_; }
+
+private:
+    friend class LineEditor;
+
+    void writeChar(std::uint8_t code);
+    void writeCodes(std::string_view codes);
+    void lineEnd();
+    void scrollUp();
+    void fit(std::size_t length);
+    void put(int row, int col, std::uint8_t code);
+
+    void takeIn(const KeyPress& press);
+    void takeInWaiting();  // every press the port already holds, without blocking
+    bool blockForPress(std::optional<std::chrono::milliseconds> timeout);
+    void present();
+    void end(EndReason reason) { endReason_ = reason; }
+    void breakSequence();
+
+    Display& display_;
+    Keyboard& keyboard_;
+    Clock& clock_;
+
+    Grid grid_{};
+    int row_ = 1;
+    int col_ = 1;  // 81 is the pending column after a write into column 80
+    std::uint8_t color_ = 15;
+    std::deque<std::string> queue_;
+    std::uint32_t random_ = kRandomStart;
+    std::optional<CursorMark> mark_;
+
+    bool dirty_ = true;
+    std::optional<CursorMark> shownMark_;
+    EndReason endReason_ = EndReason::kNone;
+};
+
+// The parsing of a typed line: the text, or nothing when the line is rejected
+// ("Redo from start"). Works on code page 437 codes.
+std::optional<std::string> parseTypedLine(std::string_view line);
+
+}  // namespace ruhalo

@@ -1,0 +1,68 @@
+// The three ports through which the core reaches the outside world. Front ends
+// (terminal, window, browser, the headless one for tests) implement them; the
+// core owns the grid, the keyboard queue and the loop.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace ruhalo {
+
+constexpr int kRows = 30;
+constexpr int kCols = 80;
+
+struct Cell {
+    std::uint8_t glyph = ' ';  // code page 437
+    std::uint8_t color = 0;    // palette index 0-15, on black
+    bool operator==(const Cell&) const = default;
+};
+
+using Row = std::array<Cell, kCols>;
+using Grid = std::array<Row, kRows>;
+
+// Where the typed-line prompt's editing position stands (rows and columns from 1).
+struct CursorMark {
+    int row = 1;
+    int col = 1;
+    bool inserting = false;
+    std::uint8_t color = 7;
+    bool operator==(const CursorMark&) const = default;
+};
+
+class Display {
+public:
+    virtual ~Display() = default;
+    // A whole update: the grid as it now stands and the prompt's cursor, if one shows.
+    virtual void present(const Grid& grid, std::optional<CursorMark> mark) = 0;
+    virtual void beep() = 0;
+};
+
+// One key press as the keyboard delivers it.
+struct KeyPress {
+    // The keystroke it yields: one character (codes 1-255), or an extended key
+    // as two characters (0, then its scan code). Empty for a press that yields
+    // none, such as Shift alone: it still ends a pause.
+    std::string keystroke;
+    // The input has gone away (hang-up, end of file, window closed): the program ends.
+    bool closed = false;
+};
+
+class Keyboard {
+public:
+    virtual ~Keyboard() = default;
+    // Blocks until a key press, or until the timeout has passed (then nullopt).
+    // No timeout blocks without limit; a zero timeout only takes what is already there.
+    virtual std::optional<KeyPress> nextPress(std::optional<std::chrono::milliseconds> timeout) = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual int hundredthsSinceMidnight() = 0;       // local time, for the rolls
+    virtual std::chrono::milliseconds steady() = 0;  // monotonic, for pacing
+};
+
+}  // namespace ruhalo
