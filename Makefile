@@ -1,0 +1,25 @@
+# The two commands of the README: `make play` and `make test`. Each first runs
+# the setup step, which installs missing Debian packages and is otherwise a no-op.
+BUILD ?= build
+GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUHALO_WERROR=ON
+
+.PHONY: setup configure build play test clean
+
+setup:
+	@bash scripts/setup.sh
+
+configure: setup
+	@cmake -S . -B $(BUILD) $(if $(wildcard $(BUILD)/CMakeCache.txt),,$(GENERATOR)) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) --parallel
+
+play: build
+	@./$(BUILD)/ruhalo
+
+test: build
+	@ctest --test-dir $(BUILD) --output-on-failure --parallel $$(nproc)
+
+clean:
+	@rm -rf $(BUILD)

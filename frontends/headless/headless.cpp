@@ -1,0 +1,144 @@
+#include "frontends/headless/headless.hpp"
+
+#include "console/cp437.hpp"
+
+namespace ruhalo {
+
+void HeadlessDisplay::present(const Grid& grid, std::optional<CursorMark> mark)
+{
+    grid_ = grid;
+    mark_ = mark;
+    ++presents_;
+}
+
+std::string HeadlessDisplay::row(int row) const
+{
+    std::string text;
+    for (const Cell& cell : grid_[row - 1]) cp437::appendUtf8(text, cp437::toUnicode(cell.glyph));
+    return text;
+}
+
+std::string HeadlessDisplay::colors(int row) const
+{
+    std::string digits;
+    for (const Cell& cell : grid_[row - 1]) digits += "0123456789ABCDEF"[cell.color & 15];
+    return digits;
+}
+
+std::string HeadlessDisplay::dump() const
+{
+    std::string all;
+    for (int r = 1; r <= kRows; ++r) all += row(r) + "\n";
+    return all;
+}
+
+void ManualClock::setTime(int hours, int minutes, int seconds, int hundredths)
+{
+    hundredths_ = ((hours * 60 + minutes) * 60 + seconds) * 100 + hundredths;
+}
+
+int ManualClock::hundredthsSinceMidnight()
+{
+    if (!readings_.empty()) {
+        hundredths_ = readings_.front();
+        readings_.pop_front();
+    }
+    return hundredths_;
+}
+
+void ScriptedKeyboard::add(Item item)
+{
+    {
+        std::lock_guard lock{mutex_};
+        script_.push_back(std::move(item));
+        idle_ = false;
+    }
+    changed_.notify_all();
+}
+
+void ScriptedKeyboard::type(std::string_view text)
+{
+    for (char c : text) add({Item::Kind::kPress, std::string(1, c), {}});
+}
+
+void ScriptedKeyboard::press(std::string keystroke)
+{
+    add({Item::Kind::kPress, std::move(keystroke), {}});
+}
+
+void ScriptedKeyboard::typeAhead(std::string_view text)
+{
+    for (char c : text) add({Item::Kind::kAhead, std::string(1, c), {}});
+}
+
+void ScriptedKeyboard::wait(std::chrono::milliseconds ms) { add({Item::Kind::kWait, {}, ms}); }
+
+void ScriptedKeyboard::close() { add({Item::Kind::kClose, {}, {}}); }
+
+void ScriptedKeyboard::setStepping(bool stepping)
+{
+    std::lock_guard lock{mutex_};
+    stepping_ = stepping;
+}
+
+void ScriptedKeyboard::waitUntilIdle()
+{
+    std::unique_lock lock{mutex_};
+    changed_.wait(lock, [&] { return ended_ || (idle_ && script_.empty()); });
+}
+
+void ScriptedKeyboard::programEnded()
+{
+    {
+        std::lock_guard lock{mutex_};
+        ended_ = true;
+    }
+    changed_.notify_all();
+}
+
+std::optional<KeyPress> ScriptedKeyboard::nextPress(std::optional<std::chrono::milliseconds> timeout)
+{
+    using Kind = Item::Kind;
+    std::unique_lock lock{mutex_};
+    const bool blocking = !timeout || timeout->count() > 0;
+    if (blocking) ++blockingWaits_;
+    for (;;) {
+        if (script_.empty()) {
+            if (!blocking) return std::nullopt;
+            if (!stepping_) return KeyPress{{}, true};
+            idle_ = true;
+            changed_.notify_all();
+            changed_.wait(lock, [&] { return !script_.empty(); });
+            continue;
+        }
+        Item& item = script_.front();
+        switch (item.kind) {
+            case Kind::kClose:
+                return KeyPress{{}, true};
+            case Kind::kAhead: {
+                KeyPress press{std::move(item.keystroke), false};
+                script_.pop_front();
+                return press;
+            }
+            case Kind::kPress: {
+                if (!blocking) return std::nullopt;
+                KeyPress press{std::move(item.keystroke), false};
+                script_.pop_front();
+                return press;
+            }
+            case Kind::kWait: {
+                if (!blocking) return std::nullopt;
+                if (timeout && *timeout < item.wait) {
+                    item.wait -= *timeout;
+                    clock_.advance(*timeout);
+                    return std::nullopt;
+                }
+                clock_.advance(item.wait);
+                script_.pop_front();
+                continue;
+            }
+        }
+    }
+}
+
+}  // namespace ruhalo

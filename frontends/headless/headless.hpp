@@ -1,0 +1,102 @@
+// In-memory ports for tests, benchmarks and fuzzers: a display that keeps what
+// it was shown, a keyboard that plays a script, and a clock set by hand.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/ports.hpp"
+
+namespace ruhalo {
+
+class HeadlessDisplay : public Display {
+public:
+    void present(const Grid& grid, std::optional<CursorMark> mark) override;
+    void beep() override { ++beeps_; }
+
+    const Grid& grid() const { return grid_; }
+    std::optional<CursorMark> mark() const { return mark_; }
+    int presents() const { return presents_; }
+    int beeps() const { return beeps_; }
+
+    // Row 1 to 30 as UTF-8, trailing blanks kept; its colours as hex digits.
+    std::string row(int row) const;
+    std::string colors(int row) const;
+    std::string dump() const;  // all 30 rows, one per line
+
+private:
+    Grid grid_{};
+    std::optional<CursorMark> mark_;
+    int presents_ = 0;
+    int beeps_ = 0;
+};
+
+class ManualClock : public Clock {
+public:
+    // The time of day the rolls read; readings queued with `then` come first, one per read.
+    void setTime(int hours, int minutes, int seconds, int hundredths);
+    void setHundredths(int hundredths) { hundredths_ = hundredths; }
+    void then(int hundredths) { readings_.push_back(hundredths); }
+    int hundredthsSinceMidnight() override;
+
+    std::chrono::milliseconds steady() override { return steady_; }
+    void advance(std::chrono::milliseconds by) { steady_ += by; }
+
+private:
+    int hundredths_ = 0;
+    std::deque<int> readings_;
+    std::chrono::milliseconds steady_{0};
+};
+
+// A keyboard that plays a script of key presses. Presses are typed while the
+// program waits: each reaches one blocking wait. Presses typed ahead are there
+// already, so a poll that does not block sees them too. A wait in the script
+// lets time pass on the clock, so timed waits time out. When the script is used
+// up, the keyboard either reports the input closed or, in stepping mode, lets the
+// caller look and add more (see tests/scenario.hpp).
+class ScriptedKeyboard : public Keyboard {
+public:
+    struct Item {
+        enum class Kind { kPress, kAhead, kWait, kClose } kind = Kind::kPress;
+        std::string keystroke;  // empty: a press with no keystroke, as Shift alone
+        std::chrono::milliseconds wait{0};
+    };
+
+    explicit ScriptedKeyboard(ManualClock& clock) : clock_(clock) {}
+
+    // Each character of text is one keystroke.
+    void type(std::string_view text);
+    void press(std::string keystroke);  // one keystroke, e.g. key::extended(key::kHome)
+    void typeAhead(std::string_view text);
+    void wait(std::chrono::milliseconds ms);
+    void close();
+
+    // Stepping: at the end of the script the keyboard waits until more is added
+    // (or close) instead of closing the input.
+    void setStepping(bool stepping);
+    // Blocks the caller until the program waits with the script used up, or has ended.
+    void waitUntilIdle();
+    void programEnded();
+
+    std::optional<KeyPress> nextPress(std::optional<std::chrono::milliseconds> timeout) override;
+    int blockingWaits() const { return blockingWaits_; }
+
+private:
+    void add(Item item);
+
+    ManualClock& clock_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Item> script_;
+    bool stepping_ = false;
+    bool idle_ = false;
+    bool ended_ = false;
+    int blockingWaits_ = 0;
+};
+
+}  // namespace ruhalo

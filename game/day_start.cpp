@@ -1,0 +1,189 @@
+// The start of each day: the introduction of day 1, and on later days the
+// draw of the news, the news screens and the daily income.
+#include <array>
+
+#include "game/menu.hpp"
+
+namespace ruhalo {
+
+namespace {
+
+constexpr std::string_view kSourcesPaid = " Jos sinulla on rahanlähteitä, olet saanut rahaa.";
+constexpr std::string_view kPickpockets = " Taskuvarkaat tuovat 50 dollaria!";
+
+enum class Source { kTobacco, kParlour, kPizzeria, kBar, kNoodles };
+using IncomeOrder = std::array<Source, 5>;
+
+constexpr IncomeOrder kTableOrder{Source::kTobacco, Source::kParlour, Source::kPizzeria,
+                                  Source::kBar, Source::kNoodles};
+constexpr IncomeOrder kGoodDayOrder{Source::kParlour, Source::kPizzeria, Source::kBar,
+                                    Source::kTobacco, Source::kNoodles};
+constexpr IncomeOrder kCaughtOrder{Source::kPizzeria, Source::kTobacco, Source::kParlour,
+                                   Source::kBar, Source::kNoodles};
+
+// Each source that holds exactly yes pays its amount, one addition at a time
+// in the order the news screen uses.
+void DailyIncome(GameState& s, const IncomeOrder& order)
+{
+    for (Source source : order) {
+        switch (source) {
+            case Source::kTobacco:
+                if (s.tobaccoShare == kYes) s.money += 150;
+                break;
+            case Source::kParlour:
+                if (s.ownsParlour == kYes) s.money += 500;
+                break;
+            case Source::kPizzeria:
+                if (s.pizzeriaPays == kYes) s.money += 100;
+                break;
+            case Source::kBar:
+                if (s.barPays == kYes) s.money += 300;
+                break;
+            case Source::kNoodles:
+                if (s.noodlesPay == kYes) s.money += 500;
+                break;
+        }
+    }
+}
+
+// Row 2 of every news screen.
+void printDayLine(Game& game)
+{
+    game.console.printZoned(" Päivä : ");
+    game.console.printNumber(game.state.day);
+}
+
+}  // namespace
+
+Next StartOfDay(Game& game)
+{
+    game.console.clearScreen();
+    return game.state.day == 1 ? IntroScreen : NewsDraw;
+}
+
+Next IntroScreen(Game& game)
+{
+    Console& con = game.console;
+    con.clearScreen();
+    con.setColor(7);
+    printRows(con, {"", "", " Olet juuri aloittanut uuden Roruvod-pelin! Woohoo!", "",
+                    "  On suositeltavaa aluksi palkata pari ruhaloa huolehtimaan pomon",
+                    "  turvallisuudesta ja tekemään keikkoja...", "", "", "", ""});
+    con.waitKey();
+    return CityMap;
+}
+
+Next NewsDraw(Game& game)
+{
+    game.console.clearScreen();
+    game.state.eventRoll = static_cast<float>(game.console.roll(7));
+    static constexpr std::array<Next::Screen, 7> kByDraw{
+        NewsDraw, QuietDayNews, DonCheck, RobberyNews, QuietDayNews, GoodDayNews,
+        PickpocketsCaughtNews};
+    return kByDraw[static_cast<std::size_t>(game.state.eventRoll)];
+}
+
+Next DonCheck(Game& game)
+{
+    game.console.clearScreen();
+    if (game.state.donJailed == kYes) return QuietDayNews;
+    if (game.state.henchmen < 2) return DonShootsNews;
+    return DonSightingNews;
+}
+
+Next QuietDayNews(Game& game)
+{
+    Console& con = game.console;
+    con.clearScreen();
+    con.setColor(7);
+    con.printLine();
+    printDayLine(game);
+    printRows(con, {"", " Ei mitään uutisia.", kSourcesPaid, kPickpockets, "", "", ""});
+    game.state.money += 50;
+    DailyIncome(game.state, kTableOrder);
+    con.pause();
+    return CityMap;
+}
+
+Next RobberyNews(Game& game)
+{
+    Console& con = game.console;
+    con.clearScreen();
+    if (game.state.money <= 500) return DonCheck;
+    con.setColor(7);
+    con.printLine();
+    printDayLine(game);
+    printRows(con, {"", " Voi voi! Rosmo nyysii sinulta 400 dollaria!!", kSourcesPaid, kPickpockets,
+                    "", "", ""});
+    game.state.money += -350;  // 400 stolen, 50 from the pickpockets
+    DailyIncome(game.state, kTableOrder);
+    con.pause();
+    return CityMap;
+}
+
+Next DonSightingNews(Game& game)
+{
+    Console& con = game.console;
+    GameState& s = game.state;
+    con.clearScreen();
+    con.setColor(7);
+    con.printLine();
+    printDayLine(game);
+    printRows(con, {"", " Vihollis Don on nähty lähiseuduilla! Jokunen ruhalo",
+                    " saattaa olla kuollut!!", kSourcesPaid,
+                    " Taskuvarkaat tuovat sinulle 50 dollaria.", "", ""});
+    s.money += 50;
+    // Each test sees what the tests before it left.
+    if (s.henchmen >= 2) s.henchmen -= 1;
+    if (s.henchmen >= 20) s.henchmen -= 3;
+    if (s.henchmen >= 80) s.henchmen -= 10;
+    if (s.henchmen >= 200) s.henchmen -= 35;
+    DailyIncome(s, kTableOrder);
+    con.pause();
+    return CityMap;
+}
+
+Next DonShootsNews(Game& game)
+{
+    Console& con = game.console;
+    con.clearScreen();
+    con.setColor(7);
+    con.printLine();
+    printDayLine(game);
+    printRows(con, {"", "", " Noo! Vihollis Donin auto kaartaa kulman takaa ja ampuu sinut!!",
+                    " Miksi et palkannut enemmän ruhaloja bodyguardeiksi!?!", "", "", ""});
+    con.pause();
+    return GameOverScreen;
+}
+
+Next GoodDayNews(Game& game)
+{
+    Console& con = game.console;
+    con.clearScreen();
+    // Prints in the colour the map left, and only then sets its own.
+    con.printLine();
+    printDayLine(game);
+    printRows(con, {"", " Tänään on hyvä päivä! Taskuvarkaat tuovat normaalia enemmän rahaa!",
+                    " Jos sinulla on rahanlähteitä, olet saanut rahaa! ", "", "", ""});
+    con.setColor(7);
+    game.state.money += 100;
+    DailyIncome(game.state, kGoodDayOrder);
+    con.pause();
+    return CityMap;
+}
+
+Next PickpocketsCaughtNews(Game& game)
+{
+    Console& con = game.console;
+    con.clearScreen();
+    con.setColor(7);
+    con.printLine();
+    printDayLine(game);
+    printRows(con, {"", " Noo! Taskuvarkaasi ovat jääneet kiinni! Tänään et saa heiltä rahaa!",
+                    kSourcesPaid, "", "", ""});
+    DailyIncome(game.state, kCaughtOrder);
+    con.pause();
+    return CityMap;
+}
+
+}  // namespace ruhalo

@@ -1,0 +1,77 @@
+// Every screen and step of the game: the states of the machine. The map, the
+// days and the places include this header, never each other, so no unit
+// imports another to name its successor.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "console/console.hpp"
+#include "game/game_state.hpp"
+
+namespace ruhalo {
+
+struct Game {
+    Console& console;
+    GameState state;
+};
+
+// The successor a screen hands over to; an empty one ends the loop.
+class Next {
+public:
+    using Screen = Next (*)(Game&);
+    constexpr Next() = default;
+    constexpr Next(Screen screen) : screen_(screen) {}  // NOLINT: screens convert freely
+    explicit operator bool() const { return screen_ != nullptr; }
+    Next operator()(Game& game) const { return screen_(game); }
+    Screen screen() const { return screen_; }
+    bool operator==(const Next&) const = default;
+
+private:
+    Screen screen_ = nullptr;
+};
+
+// clang-format off
+#define RUHALO_GAME_SCREENS(X) \
+    X(ProgramStart) X(TitleScreen) \
+    X(StartOfDay) X(IntroScreen) X(NewsDraw) X(DonCheck) \
+    X(QuietDayNews) X(RobberyNews) X(DonSightingNews) X(DonShootsNews) \
+    X(GoodDayNews) X(PickpocketsCaughtNews) \
+    X(CityMap) X(HiddenMoneyEntry) X(HiddenHenchmanEntry) X(AdvanceDay) \
+    X(FarewellScreen) X(GameOverScreen) X(EndOfGame)
+
+#define RUHALO_POLICE_SCREENS(X) X(PoliceEntry)
+#define RUHALO_NOODLE_SCREENS(X) X(NoodleArrival)
+#define RUHALO_BAR_SCREENS(X) X(BarEntry)
+#define RUHALO_BANK_SCREENS(X) X(BankHall)
+#define RUHALO_PIZZERIA_SCREENS(X) X(PizzeriaEntry)
+#define RUHALO_CLUB_SCREENS(X) X(ClubArrival)
+#define RUHALO_HOTEL_SCREENS(X) X(HotelLobby)
+#define RUHALO_DOG_FIGHT_SCREENS(X)
+
+#define RUHALO_ALL_SCREENS(X) \
+    RUHALO_GAME_SCREENS(X) \
+    RUHALO_POLICE_SCREENS(X) \
+    RUHALO_NOODLE_SCREENS(X) \
+    RUHALO_BAR_SCREENS(X) \
+    RUHALO_BANK_SCREENS(X) \
+    RUHALO_PIZZERIA_SCREENS(X) \
+    RUHALO_CLUB_SCREENS(X) \
+    RUHALO_HOTEL_SCREENS(X) \
+    RUHALO_DOG_FIGHT_SCREENS(X)
+// clang-format on
+
+#define RUHALO_DECLARE_SCREEN(name) Next name(Game& game);
+RUHALO_ALL_SCREENS(RUHALO_DECLARE_SCREEN)
+#undef RUHALO_DECLARE_SCREEN
+
+struct NamedScreen {
+    std::string_view name;
+    Next screen;
+};
+
+// Every screen and step by name, for tests, the soak run and the fuzzers.
+const std::vector<NamedScreen>& allScreens();
+std::string_view screenName(Next screen);
+
+}  // namespace ruhalo

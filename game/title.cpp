@@ -1,0 +1,93 @@
+// The title screen: credits, the RORUVOD banner and a border of stars that
+// turns until a key is pressed.
+#include <chrono>
+
+#include "game/menu.hpp"
+
+namespace ruhalo {
+
+namespace {
+
+constexpr std::string_view kCredit1 = "          Roruvod - mafiapomon manageripeli";
+constexpr std::string_view kCredit2 = "          Versio 0.2, 2026";
+constexpr std::string_view kTagline = "          Paras manageri/business peli pitkästä aikaa...";
+
+// R O R U V O D, seven columns each, two blanks between letters.
+constexpr std::string_view kBanner[5] = {
+    "          ██████    █████   ██████   ██   ██  ██   ██   █████   ██████",
+    "          ██   ██  ██   ██  ██   ██  ██   ██  ██   ██  ██   ██  ██   ██",
+    "          ██████   ██   ██  ██████   ██   ██  ██   ██  ██   ██  ██   ██",
+    "          ██  ██   ██   ██  ██  ██   ██   ██   ██ ██   ██   ██  ██   ██",
+    "          ██   ██   █████   ██   ██   █████     ███     █████   ██████  v. 0.2",
+};
+
+// "*    " seventeen times: a star at positions 1, 6, ... 81.
+std::string starString()
+{
+    std::string stars;
+    for (int i = 0; i < 17; ++i) stars += "*    ";
+    return stars;
+}
+
+// One frame every tick of the 18.2 Hz system clock: fast enough to turn
+// smoothly, slow enough to see, and no busy core.
+constexpr std::chrono::milliseconds kFrameInterval{55};
+
+void drawFrame(Game& game)
+{
+    Console& con = game.console;
+    GameState& s = game.state;
+    const auto frame = static_cast<std::size_t>(s.titleFrame);
+    con.placeCursor(1, 1);
+    con.printText(std::string_view{s.titleStars}.substr(frame - 1, 80));
+    con.placeCursor(22, 1);
+    con.printText(std::string_view{s.titleStars}.substr(6 - frame - 1, 80));
+    for (s.titleRow = 2; s.titleRow <= 21; s.titleRow += 1) {
+        s.titlePhase = static_cast<float>((static_cast<int>(s.titleFrame) +
+                                           static_cast<int>(s.titleRow)) %
+                                          5);
+        const std::string_view mark = s.titlePhase == 1 ? "*" : " ";
+        const int row = static_cast<int>(s.titleRow);
+        con.placeCursor(row, 80);
+        con.printText(mark);
+        con.placeCursor(23 - row, 1);
+        con.printText(mark);
+    }
+}
+
+}  // namespace
+
+Next TitleScreen(Game& game)
+{
+    Console& con = game.console;
+    GameState& s = game.state;
+    con.clearScreen();
+    s.titleStars = starString();
+    con.flushKeys();
+    con.setColor(10);
+    printRows(con, {"", "", "", kCredit1, "", kCredit2});
+    con.setColor(14);
+    con.printLine();
+    for (std::string_view row : kBanner) con.printLine(row);
+    con.printLine();
+    con.setColor(10);
+    printRows(con, {kTagline, "", "", ""});
+    con.setColor(15);
+
+    auto nextFrame = con.now();
+    // The poll at the start of a cycle is the only way out: a key pressed
+    // mid-cycle ends the title after that cycle's fifth frame, which is then
+    // drawn without waiting.
+    while (!con.ended() && con.pollKey().empty()) {
+        for (s.titleFrame = 1; s.titleFrame <= 5; s.titleFrame += 1) {
+            drawFrame(game);
+            nextFrame += kFrameInterval;
+            con.waitUntil(nextFrame);
+            if (con.now() > nextFrame + kFrameInterval) nextFrame = con.now();  // after a stop
+        }
+    }
+    con.clearScreen();
+    return StartOfDay;
+}
+
+}  // namespace ruhalo

@@ -1,0 +1,12 @@
+// Not built yet: the way in leads back to the map.
+#include "game/screens.hpp"
+
+namespace ruhalo {
+
+Next PizzeriaEntry(Game& game)
+{
+    game.console.clearScreen();
+    return CityMap;
+}
+
+}  // namespace ruhalo
