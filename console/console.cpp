@@ -27,7 +27,10 @@ void Console::clearScreen()
     dirty_ = true;
 }
 
-void Console::setColor(int color) { color_ = static_cast<std::uint8_t>(color & 15); }
+void Console::setColor(int color)
+{
+    color_ = static_cast<std::uint8_t>(color & 15);
+}
 
 void Console::placeCursor(int row, int col)
 {
@@ -203,7 +206,10 @@ int Console::roll(int k)
     return scaleRoll(random_, k);
 }
 
-void Console::endProgram() { end(EndReason::kProgram); }
+void Console::endProgram()
+{
+    end(EndReason::kProgram);
+}
 
 void Console::breakSequence()
 {

@@ -14,9 +14,12 @@ constexpr std::string_view kRowZ = "zxcvbnm";     // 44-50
 std::uint8_t altLetterScan(char letter)
 {
     const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
-    if (auto i = kRowQ.find(c); i != std::string_view::npos) return static_cast<std::uint8_t>(16 + i);
-    if (auto i = kRowA.find(c); i != std::string_view::npos) return static_cast<std::uint8_t>(30 + i);
-    if (auto i = kRowZ.find(c); i != std::string_view::npos) return static_cast<std::uint8_t>(44 + i);
+    if (auto i = kRowQ.find(c); i != std::string_view::npos)
+        return static_cast<std::uint8_t>(16 + i);
+    if (auto i = kRowA.find(c); i != std::string_view::npos)
+        return static_cast<std::uint8_t>(30 + i);
+    if (auto i = kRowZ.find(c); i != std::string_view::npos)
+        return static_cast<std::uint8_t>(44 + i);
     return 0;
 }
 

@@ -42,7 +42,10 @@ enum Scan : std::uint8_t {
     kF12 = 134,
 };
 
-inline std::string extended(std::uint8_t scan) { return std::string{'\0', static_cast<char>(scan)}; }
+inline std::string extended(std::uint8_t scan)
+{
+    return std::string{'\0', static_cast<char>(scan)};
+}
 
 inline std::string function(int n)  // F1 to F12
 {

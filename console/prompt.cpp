@@ -89,8 +89,10 @@ private:
     Outcome character(char c)
     {
         switch (c) {
-            case key::kEnter: return Outcome::kEnter;
-            case key::kCtrlC: return Outcome::kBreak;
+            case key::kEnter:
+                return Outcome::kEnter;
+            case key::kCtrlC:
+                return Outcome::kBreak;
             case key::kBackspace:
                 if (pos_ > 0) {
                     line_.erase(--pos_, 1);
@@ -104,14 +106,28 @@ private:
                 }
                 return Outcome::kEditing;
             }
-            case key::kCtrlK: home(); break;
-            case key::kCtrlN: endOfLine(); break;
-            case key::kCtrlB: wordLeft(); break;
-            case key::kCtrlF: wordRight(); break;
-            case key::kCtrlE: line_.erase(pos_); break;
+            case key::kCtrlK:
+                home();
+                break;
+            case key::kCtrlN:
+                endOfLine();
+                break;
+            case key::kCtrlB:
+                wordLeft();
+                break;
+            case key::kCtrlF:
+                wordRight();
+                break;
+            case key::kCtrlE:
+                line_.erase(pos_);
+                break;
             case key::kEsc:
-            case key::kCtrlU: line_.clear(), pos_ = 0; break;
-            case key::kCtrlR: insert_ = !insert_; return Outcome::kEditing;
+            case key::kCtrlU:
+                line_.clear(), pos_ = 0;
+                break;
+            case key::kCtrlR:
+                insert_ = !insert_;
+                return Outcome::kEditing;
             default:
                 if (static_cast<std::uint8_t>(c) >= 32) type(c);
                 return Outcome::kEditing;
@@ -123,11 +139,14 @@ private:
     Outcome extended(std::uint8_t scan)
     {
         switch (scan) {
-            case key::kBreak: return Outcome::kBreak;
+            case key::kBreak:
+                return Outcome::kBreak;
             case key::kDel:
                 if (pos_ < line_.size()) line_.erase(pos_, 1);
                 return Outcome::kEditing;
-            case key::kIns: insert_ = !insert_; return Outcome::kEditing;
+            case key::kIns:
+                insert_ = !insert_;
+                return Outcome::kEditing;
             case key::kLeft:
                 if (pos_ > 0) --pos_;
                 break;
@@ -141,15 +160,27 @@ private:
                     con_.display_.beep();
                 }
                 break;
-            case key::kHome: home(); break;
-            case key::kEnd: endOfLine(); break;
-            case key::kCtrlLeft: wordLeft(); break;
-            case key::kCtrlRight: wordRight(); break;
-            case key::kCtrlEnd: line_.erase(pos_); break;
+            case key::kHome:
+                home();
+                break;
+            case key::kEnd:
+                endOfLine();
+                break;
+            case key::kCtrlLeft:
+                wordLeft();
+                break;
+            case key::kCtrlRight:
+                wordRight();
+                break;
+            case key::kCtrlEnd:
+                line_.erase(pos_);
+                break;
             case key::kUp:
             case key::kDown:
             case key::kPgUp:
-            case key::kPgDn: con_.display_.beep(); return Outcome::kEditing;
+            case key::kPgDn:
+                con_.display_.beep();
+                return Outcome::kEditing;
             default:
                 if (key::isAltLetterScan(scan)) con_.display_.beep();
                 return Outcome::kEditing;  // the function keys and the rest do nothing

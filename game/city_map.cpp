@@ -6,7 +6,8 @@ namespace ruhalo {
 
 namespace {
 
-constexpr std::string_view kBlankRow = "                                               ";  // 47 blanks
+constexpr std::string_view kBlankRow =
+    "                                               ";  // 47 blanks
 constexpr std::string_view kDayRow = "  █████████████████       ███████████████      Päivä :";
 constexpr std::string_view kMoneyLabel = "   Rahat   : ";
 constexpr std::string_view kHenchmenLabel = "   Roruvod : ";
@@ -102,9 +103,7 @@ Next FarewellScreen(Game& game)
     Console& con = game.console;
     con.clearScreen();
     con.setColor(14);
-    printRows(con, {"", "", kFarewell, ""});
-    con.waitKey();
-    return EndOfGame;
+    return showMessage(game, {.rows = {"", "", kFarewell, ""}}, EndOfGame);
 }
 
 Next GameOverScreen(Game& game)
@@ -112,9 +111,7 @@ Next GameOverScreen(Game& game)
     Console& con = game.console;
     con.clearScreen();
     con.setColor(14);
-    printRows(con, {"", "", kGameOver, ""});
-    con.waitKey();
-    return EndOfGame;
+    return showMessage(game, {.rows = {"", "", kGameOver, ""}}, EndOfGame);
 }
 
 Next EndOfGame(Game& game)

@@ -78,8 +78,8 @@ Next NewsDraw(Game& game)
     game.console.clearScreen();
     game.state.eventRoll = static_cast<float>(game.console.roll(7));
     static constexpr std::array<Next::Screen, 7> kByDraw{
-        NewsDraw, QuietDayNews, DonCheck, RobberyNews, QuietDayNews, GoodDayNews,
-        PickpocketsCaughtNews};
+        NewsDraw,    QuietDayNews,         DonCheck, RobberyNews, QuietDayNews,
+        GoodDayNews, PickpocketsCaughtNews};
     return kByDraw[static_cast<std::size_t>(game.state.eventRoll)];
 }
 
@@ -129,9 +129,9 @@ Next DonSightingNews(Game& game)
     con.setColor(7);
     con.printLine();
     printDayLine(game);
-    printRows(con, {"", " Vihollis Don on nähty lähiseuduilla! Jokunen ruhalo",
-                    " saattaa olla kuollut!!", kSourcesPaid,
-                    " Taskuvarkaat tuovat sinulle 50 dollaria.", "", ""});
+    printRows(
+        con, {"", " Vihollis Don on nähty lähiseuduilla! Jokunen ruhalo", " saattaa olla kuollut!!",
+              kSourcesPaid, " Taskuvarkaat tuovat sinulle 50 dollaria.", "", ""});
     s.money += 50;
     // Each test sees what the tests before it left.
     if (s.henchmen >= 2) s.henchmen -= 1;

@@ -1,5 +1,6 @@
 // The two shapes most screens take: a menu that reads a typed line and jumps
-// by it, and rows of text printed one per line.
+// by it, and a message that shows its rows and waits. A screen then reads as
+// its rows, its changes, its keys and its successors.
 #pragma once
 
 #include <initializer_list>
@@ -10,17 +11,45 @@
 
 namespace ruhalo {
 
+using Rows = std::initializer_list<std::string_view>;
+
+// Prints each text with print line.
+void printRows(Console& con, Rows rows);
+
 struct MenuKey {
     std::string_view line;
     Next next;
 };
 
-// Prints each text with print line.
-void printRows(Console& con, std::initializer_list<std::string_view> rows);
-
 // The rule of every menu: the typed line is kept in the menu's own field and
 // compared exactly, in the given order, with the keys; the first equal key
 // decides, and a line equal to none shows the menu again.
 Next menuChoice(Game& game, std::string& field, std::initializer_list<MenuKey> keys, Next self);
+
+// A whole menu screen: clear screen, the rows, the prompt, the choice.
+Next showMenu(Game& game, Rows rows, std::string& field, std::initializer_list<MenuKey> keys,
+              Next self);
+
+// How a message screen waits before it hands over.
+enum class Ending {
+    kKeyWait,  // the key is used up
+    kPause,    // the key that ends it stays queued for the next screen
+    kNone,     // no wait at all
+};
+
+using Change = void (*)(GameState&);
+
+// A message screen: clear screen, `before`, the rows, `afterRows`, the wait,
+// `afterKey`. The changes are captureless lambdas, e.g.
+//   .afterRows = [](GameState& s) { s.money -= 1000; }
+struct Message {
+    Rows rows;
+    Ending ending = Ending::kKeyWait;
+    Change before = nullptr;
+    Change afterRows = nullptr;
+    Change afterKey = nullptr;
+};
+
+Next showMessage(Game& game, const Message& message, Next next);
 
 }  // namespace ruhalo

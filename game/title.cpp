@@ -43,9 +43,8 @@ void drawFrame(Game& game)
     con.placeCursor(22, 1);
     con.printText(std::string_view{s.titleStars}.substr(6 - frame - 1, 80));
     for (s.titleRow = 2; s.titleRow <= 21; s.titleRow += 1) {
-        s.titlePhase = static_cast<float>((static_cast<int>(s.titleFrame) +
-                                           static_cast<int>(s.titleRow)) %
-                                          5);
+        s.titlePhase =
+            static_cast<float>((static_cast<int>(s.titleFrame) + static_cast<int>(s.titleRow)) % 5);
         const std::string_view mark = s.titlePhase == 1 ? "*" : " ";
         const int row = static_cast<int>(s.titleRow);
         con.placeCursor(row, 80);

@@ -52,7 +52,10 @@ Scenario& Scenario::press(std::string keystroke)
     return *this;
 }
 
-Scenario& Scenario::pressWithoutKeystroke() { return press({}); }
+Scenario& Scenario::pressWithoutKeystroke()
+{
+    return press({});
+}
 
 Scenario& Scenario::typeAhead(std::string_view text)
 {
@@ -91,6 +94,13 @@ std::string Scenario::row(int n)
 {
     settle();
     return display_.row(n);
+}
+
+std::string Scenario::text(int n)
+{
+    std::string line = row(n);
+    line.erase(line.find_last_not_of(' ') + 1);
+    return line;
 }
 
 std::string Scenario::colors(int n)

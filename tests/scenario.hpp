@@ -33,8 +33,8 @@ public:
 
     // Each character is one key press made while the game waits.
     Scenario& type(std::string_view text);
-    Scenario& press(std::string keystroke);  // one keystroke, e.g. key::extended(key::kUp)
-    Scenario& pressWithoutKeystroke();       // Shift alone
+    Scenario& press(std::string keystroke);      // one keystroke, e.g. key::extended(key::kUp)
+    Scenario& pressWithoutKeystroke();           // Shift alone
     Scenario& typeAhead(std::string_view text);  // already there for any poll
     Scenario& wait(std::chrono::milliseconds ms);
     Scenario& run();  // no new keys: lets the game reach its next wait
@@ -43,7 +43,8 @@ public:
     // the random state the game holds now.
     Scenario& rigRolls(int k, std::initializer_list<int> values);
 
-    std::string row(int n);
+    std::string row(int n);   // all 80 cells, trailing blanks kept
+    std::string text(int n);  // the row without its trailing blanks
     std::string colors(int n);
     std::string dump();
     bool ended();

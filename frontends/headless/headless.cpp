@@ -71,9 +71,15 @@ void ScriptedKeyboard::typeAhead(std::string_view text)
     for (char c : text) add({Item::Kind::kAhead, std::string(1, c), {}});
 }
 
-void ScriptedKeyboard::wait(std::chrono::milliseconds ms) { add({Item::Kind::kWait, {}, ms}); }
+void ScriptedKeyboard::wait(std::chrono::milliseconds ms)
+{
+    add({Item::Kind::kWait, {}, ms});
+}
 
-void ScriptedKeyboard::close() { add({Item::Kind::kClose, {}, {}}); }
+void ScriptedKeyboard::close()
+{
+    add({Item::Kind::kClose, {}, {}});
+}
 
 void ScriptedKeyboard::setStepping(bool stepping)
 {
@@ -96,7 +102,8 @@ void ScriptedKeyboard::programEnded()
     changed_.notify_all();
 }
 
-std::optional<KeyPress> ScriptedKeyboard::nextPress(std::optional<std::chrono::milliseconds> timeout)
+std::optional<KeyPress> ScriptedKeyboard::nextPress(
+    std::optional<std::chrono::milliseconds> timeout)
 {
     using Kind = Item::Kind;
     std::unique_lock lock{mutex_};
