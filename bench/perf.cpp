@@ -1,0 +1,343 @@
+// The whole-program figures, each beside its reference measured in the same
+// run: `ruhalo_perf BUILD_DIR` finds the programs there and prints a table.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bench/driver.hpp"
+#include "bench/frames.hpp"
+#include "bench/min_update.hpp"
+
+using namespace ruhalo;
+using namespace ruhalo::bench;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string dir;
+
+std::string program(const std::string& name)
+{
+    return dir + "/" + name;
+}
+
+bool exists(const std::string& path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0;
+}
+
+std::string format(const char* pattern, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
+struct Line {
+    std::string figure, ours, reference, ratio, goal, verdict;
+};
+std::vector<Line> table;
+
+void add(Line line)
+{
+    table.push_back(std::move(line));
+}
+
+std::string ratio(double ours, double reference)
+{
+    if (reference <= 0) return "-";
+    return format("%.2f×", ours / reference);
+}
+
+std::string verdict(bool met)
+{
+    return met ? "met" : "NOT met";
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void progress(const std::string& text)
+{
+    std::fprintf(stderr, "  %s\n", text.c_str());
+}
+
+// The title's steady cycle on the model: the fewest bytes of each of its five updates.
+double minimumTitleFrameBytes()
+{
+    const std::vector<Grid> grids = titleGrids(11);
+    TermState state;
+    minimalUpdate(Grid{}, grids[0], state);
+    std::size_t total = 0;
+    for (int i = 1; i <= 10; ++i) {
+        const std::size_t bytes = minimalUpdate(grids[i - 1], grids[i], state).size();
+        if (i > 5) total += bytes;
+    }
+    return static_cast<double>(total) / 5.0;
+}
+
+// Starts the game and leaves it at the title, the intro's key wait, the map's
+// prompt or the news pause.
+enum class Stop { kTitle, kKeyWait, kPrompt, kPause };
+
+struct Navigated {
+    std::unique_ptr<Child> child;
+    std::size_t mapBytes = 0;  // what the map's first draw took, at kPrompt and later
+};
+
+Navigated startGame(Stop stop)
+{
+    Navigated n{std::make_unique<Child>(program("ruhalo")), 0};
+    Child& c = *n.child;
+    c.pump(2000ms);
+    c.waitQuiet(20ms, 500ms);  // the first frame, whole
+    if (stop == Stop::kTitle) return n;
+    c.send(" ");
+    c.waitFor("Woohoo", 0, 3000ms);
+    c.waitQuiet(200ms, 3000ms);
+    if (stop == Stop::kKeyWait) return n;
+    const std::size_t before = c.output().size();
+    c.send(" ");
+    c.waitQuiet(200ms, 3000ms);
+    n.mapBytes = c.output().size() - before;
+    if (stop == Stop::kPrompt) return n;
+    // Two henchmen first, so that the Don's news is never the end of the game.
+    c.send("tuli miehet\r");
+    c.waitQuiet(200ms, 3000ms);
+    c.send("tuli miehet\r");
+    c.waitQuiet(200ms, 3000ms);
+    c.send("8\r");
+    c.waitQuiet(300ms, 3000ms);
+    return n;
+}
+
+void titleFigures()
+{
+    progress("title: the game, the minimal writer and a plain ncurses program, 16.5 s");
+    Child game{program("ruhalo")};
+    Child minimal{program("bench/ruhalo_ref_title_minimal")};
+    Child curses{program("bench/ruhalo_ref_title_ncurses")};
+    const std::vector<Child*> all{&game, &minimal, &curses};
+    pumpAll(all, 1s);
+    const auto t0 = SteadyClock::now();
+    std::vector<Usage> u0;
+    for (Child* c : all) u0.push_back(c->usage());
+    pumpAll(all, 10s);
+    std::vector<Usage> u1;
+    for (Child* c : all) u1.push_back(c->usage());
+    pumpAll(all, 6500ms);
+    const auto t2 = SteadyClock::now();
+
+    const double minimum = minimumTitleFrameBytes();
+    auto perFrame = [&](Child& c) {
+        const Bursts b = bursts(c.chunks(), t0, t2);
+        return b.count ? static_cast<double>(b.bytes) / static_cast<double>(b.count) : 0.0;
+    };
+    auto frames = [&](Child& c) { return bursts(c.chunks(), t0, t2).count; };
+    const double ours = perFrame(game);
+    add({"bytes per title frame (" + std::to_string(frames(game)) + " frames)",
+         format("%.1f B", ours), format("%.1f B minimum", minimum), ratio(ours, minimum), "≤ 1.3×",
+         verdict(ours > 0 && ours <= 1.3 * minimum)});
+    add({"  the minimal writer (" + std::to_string(frames(minimal)) + " frames)",
+         format("%.1f B", perFrame(minimal)), format("%.1f B minimum", minimum),
+         ratio(perFrame(minimal), minimum), "1.00×: checks the minimum", ""});
+    add({"  a plain ncurses program (" + std::to_string(frames(curses)) + " frames)",
+         format("%.1f B", perFrame(curses)), format("%.1f B minimum", minimum),
+         ratio(perFrame(curses), minimum), "", ""});
+
+    auto cpu = [&](std::size_t i) { return (u1[i].cpuSeconds - u0[i].cpuSeconds) / 10.0 * 100.0; };
+    add({"CPU while the title animates, 10 s", format("%.3f%% of a core", cpu(0)),
+         format("%.3f%% minimal writer", cpu(1)), ratio(cpu(0), cpu(1)), "≤ 1.5× and < 1%",
+         verdict(cpu(0) <= 1.5 * cpu(1) && cpu(0) < 1.0)});
+    add({"  a plain ncurses program", format("%.3f%% of a core", cpu(2)),
+         format("%.3f%% minimal writer", cpu(1)), ratio(cpu(2), cpu(1)), "", ""});
+    add({"  wake-ups while the title animates", std::to_string(u1[0].wakeups - u0[0].wakeups),
+         std::to_string(u1[1].wakeups - u0[1].wakeups) + " minimal writer",
+         ratio(static_cast<double>(u1[0].wakeups - u0[0].wakeups),
+               static_cast<double>(u1[1].wakeups - u0[1].wakeups)),
+         "one per frame", ""});
+}
+
+void restFigures()
+{
+    progress("rest: the map's prompt, a key wait, an unlimited pause, 10 s");
+    Child idle{program("bench/ruhalo_ref_idle")};
+    Navigated prompt = startGame(Stop::kPrompt);
+    Navigated keyWait = startGame(Stop::kKeyWait);
+    Navigated pause = startGame(Stop::kPause);
+    const std::vector<Child*> all{&idle, prompt.child.get(), keyWait.child.get(),
+                                  pause.child.get()};
+    pumpAll(all, 200ms);
+    std::vector<Usage> u0;
+    for (Child* c : all) u0.push_back(c->usage());
+    pumpAll(all, 10s);
+    std::vector<Usage> u1;
+    for (Child* c : all) u1.push_back(c->usage());
+    auto cpuMs = [&](std::size_t i) { return (u1[i].cpuSeconds - u0[i].cpuSeconds) * 1000.0; };
+    auto wakes = [&](std::size_t i) { return u1[i].wakeups - u0[i].wakeups; };
+    const std::string reference =
+        format("%.3f ms, ", cpuMs(0)) + std::to_string(wakes(0)) + " wake-ups blocked in poll";
+    const char* names[] = {"", "CPU at rest: the map's prompt, 10 s",
+                           "CPU at rest: a key wait, 10 s",
+                           "CPU at rest: an unlimited pause, 10 s"};
+    for (std::size_t i = 1; i < all.size(); ++i) {
+        add({names[i], format("%.3f ms, ", cpuMs(i)) + std::to_string(wakes(i)) + " wake-ups",
+             reference, "-", "0 wake-ups, CPU as the reference",
+             verdict(wakes(i) == 0 && cpuMs(i) <= cpuMs(0) + 1.0)});
+    }
+
+    const Grid map = mapGrid();
+    TermState state;
+    const std::size_t characters = characterBytes(map);
+    const std::size_t minimum = minimalUpdate(Grid{}, map, state).size();
+    add({"bytes of one full map draw", std::to_string(prompt.mapBytes) + " B",
+         std::to_string(characters) + " B of characters (" + std::to_string(minimum) +
+             " B minimum)",
+         ratio(static_cast<double>(prompt.mapBytes), static_cast<double>(characters)), "", ""});
+}
+
+void latencyFigures()
+{
+    progress("key to screen: the prompt (41 keys) and the title (15 runs)");
+    Navigated n = startGame(Stop::kPrompt);
+    Child& c = *n.child;
+    std::vector<double> prompt;
+    for (int i = 0; i <= 40; ++i) {
+        c.waitQuiet(30ms, 1000ms);
+        const std::size_t before = c.chunks().size();
+        const auto sent = SteadyClock::now();
+        c.send(i % 2 ? "\x7f" : "1");
+        c.pump(1000ms);
+        if (c.chunks().size() > before && i > 0)
+            prompt.push_back(millis(c.chunks()[before].at - sent));
+    }
+    const double atPrompt = median(prompt);
+    add({"key to screen at the prompt (median)", format("%.3f ms", atPrompt), "", "-", "< 1 ms",
+         verdict(!prompt.empty() && atPrompt < 1.0)});
+
+    std::vector<double> title;
+    double worst = 0;
+    for (int i = 0; i < 15; ++i) {
+        Navigated t = startGame(Stop::kTitle);
+        Child& g = *t.child;
+        pumpAll({&g}, std::chrono::milliseconds{200 + (i * 37) % 275});
+        const std::size_t from = g.output().size();
+        const auto sent = SteadyClock::now();
+        g.send(" ");
+        SteadyClock::time_point at;
+        if (g.waitFor("Woohoo", from, 2000ms, &at)) {
+            title.push_back(millis(at - sent));
+            worst = std::max(worst, millis(at - sent));
+        }
+    }
+    const double atTitle = median(title);
+    add({"key to screen at the title (median)", format("%.3f ms", atTitle),
+         format("worst %.1f ms; a cycle is 275 ms", worst), "-", "< 100 ms",
+         verdict(!title.empty() && atTitle < 100.0)});
+}
+
+void startupAndMemory()
+{
+    progress("start-up: 21 runs each; peak memory through a scripted game");
+    std::vector<double> ours, bare;
+    long barePeak = 0;
+    for (int i = 0; i < 21; ++i) {
+        {
+            Child c{program("bench/ruhalo_ref_bare_ncurses")};
+            rusage ru{};
+            c.finish(3000ms, &ru);
+            bare.push_back(millis(c.chunks().empty() ? SteadyClock::duration{}
+                                                     : c.chunks().back().at - c.started()));
+            barePeak = std::max(barePeak, ru.ru_maxrss);
+        }
+        {
+            Child c{program("ruhalo")};
+            c.pump(2000ms);
+            c.waitQuiet(15ms, 500ms);
+            if (!c.chunks().empty()) ours.push_back(millis(c.chunks().back().at - c.started()));
+        }
+    }
+    const double o = median(ours), b = median(bare);
+    add({"start-up: exec to the first title frame (median)", format("%.2f ms", o),
+         format("%.2f ms bare ncurses open and close", b), ratio(o, b), "≤ 1.5×",
+         verdict(o > 0 && o <= 1.5 * b)});
+
+    // A scripted game: title, intro, two hidden entries, two days, farewell.
+    Navigated n = startGame(Stop::kPause);
+    Child& c = *n.child;
+    for (const char* keys : {"8", "\r", "8", "\r", "q\r"}) {
+        c.send(keys);
+        c.waitQuiet(150ms, 3000ms);
+    }
+    const long seen = c.usage().peakKb;
+    c.send(" ");
+    rusage ru{};
+    const int status = c.finish(3000ms, &ru);
+    const double peak = static_cast<double>(std::max(seen, ru.ru_maxrss));
+    add({"peak memory through a scripted game (exit " + std::to_string(status) + ")",
+         format("%.0f kB", peak), format("%.0f kB bare ncurses", static_cast<double>(barePeak)),
+         ratio(peak, static_cast<double>(barePeak)), "≤ 1.5×",
+         verdict(status == 0 && peak <= 1.5 * static_cast<double>(barePeak))});
+}
+
+void print()
+{
+    std::size_t w[5] = {6, 4, 9, 5, 4};
+    auto width = [](const std::string& s) {
+        std::size_t n = 0;
+        for (unsigned char ch : s) n += (ch & 0xC0) != 0x80;
+        return n;
+    };
+    for (const Line& l : table) {
+        w[0] = std::max(w[0], width(l.figure));
+        w[1] = std::max(w[1], width(l.ours));
+        w[2] = std::max(w[2], width(l.reference));
+        w[3] = std::max(w[3], width(l.ratio));
+        w[4] = std::max(w[4], width(l.goal));
+    }
+    auto cell = [&](const std::string& s, std::size_t n) {
+        return s + std::string(n - width(s), ' ');
+    };
+    std::printf("| %s | %s | %s | %s | %s | |\n", cell("figure", w[0]).c_str(),
+                cell("ours", w[1]).c_str(), cell("reference", w[2]).c_str(),
+                cell("ratio", w[3]).c_str(), cell("goal", w[4]).c_str());
+    std::printf("|%s|%s|%s|%s|%s|---|\n", std::string(w[0] + 2, '-').c_str(),
+                std::string(w[1] + 2, '-').c_str(), std::string(w[2] + 2, '-').c_str(),
+                std::string(w[3] + 2, '-').c_str(), std::string(w[4] + 2, '-').c_str());
+    for (const Line& l : table) {
+        std::printf("| %s | %s | %s | %s | %s | %s |\n", cell(l.figure, w[0]).c_str(),
+                    cell(l.ours, w[1]).c_str(), cell(l.reference, w[2]).c_str(),
+                    cell(l.ratio, w[3]).c_str(), cell(l.goal, w[4]).c_str(), l.verdict.c_str());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    dir = argc > 1 ? argv[1] : "build";
+    if (!exists(program("ruhalo"))) {
+        std::fprintf(stderr, "no %s: build the terminal program first\n",
+                     program("ruhalo").c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "Measuring (about a minute and a half):\n");
+    titleFigures();
+    restFigures();
+    latencyFigures();
+    startupAndMemory();
+    print();
+    return 0;
+}
