@@ -43,9 +43,9 @@ private:
 #define RUHALO_POLICE_SCREENS(X) X(PoliceEntry)
 #define RUHALO_NOODLE_SCREENS(X) X(NoodleArrival)
 #define RUHALO_BAR_SCREENS(X) X(BarEntry)
-#define RUHALO_BANK_SCREENS(X) X(BankHall)
-#define RUHALO_PIZZERIA_SCREENS(X) X(PizzeriaEntry)
-#define RUHALO_CLUB_SCREENS(X) X(ClubArrival)
+#define RUHALO_BANK_SCREENS(X) X(BankHall) X(HeistCheck) X(HeistTooFew) X(HeistDraw) X(HeistFailed) X(HeistSucceeded)
+#define RUHALO_PIZZERIA_SCREENS(X) X(PizzeriaEntry) X(PizzeriaArrival) X(PizzeriaPaidArrival) X(PizzeriaStay) X(ProtectionCheck) X(PizzeriaNoHenchmen) X(PizzeriaProtectionWon) X(PizzeriaLunch) X(TobaccoCheck) X(TobaccoAlready) X(TobaccoOffer) X(TobaccoMoneyCheck) X(TobaccoNoCash) X(TobaccoDeal)
+#define RUHALO_CLUB_SCREENS(X) X(ClubArrival) X(ClubLounge) X(HiringCorner) X(HireCheck) X(HireDone) X(HireRefused)
 #define RUHALO_HOTEL_SCREENS(X) X(HotelLobby)
 #define RUHALO_DOG_FIGHT_SCREENS(X)
 
