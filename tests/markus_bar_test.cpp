@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "printed_rows.hpp"
 #include "scenario.hpp"
+#include "screen_checks.hpp"
 
 namespace ruhalo {
 namespace {
@@ -31,12 +31,6 @@ const std::vector<std::string> kLounge{
     "",
     "? ",
 };
-
-std::vector<std::string> lastScreens(Scenario& s, std::size_t n)
-{
-    const auto& trace = s.trace();
-    return {trace.end() - static_cast<std::ptrdiff_t>(std::min(n, trace.size())), trace.end()};
-}
 
 TEST(MarkusBar, ArrivalFromTheMapWhileTheBarDoesNotPay)
 {

@@ -1,7 +1,7 @@
-// What a screen printed, row by row: the text up to the last cell written in a
-// colour, so trailing blanks of a text count and the cleared rest does not.
+// Checks on what a scenario's screens printed and in which order they came.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +9,8 @@
 
 namespace ruhalo {
 
+// A row as printed: the text up to the last cell written in a colour, so the
+// trailing blanks of a text count and the cleared rest of the row does not.
 inline std::string printedRow(Scenario& s, int n)
 {
     const std::string cells = s.row(n);
@@ -29,6 +31,13 @@ inline std::vector<std::string> printedRows(Scenario& s, int count)
     std::vector<std::string> rows;
     for (int n = 1; n <= count; ++n) rows.push_back(printedRow(s, n));
     return rows;
+}
+
+// The last `n` screens entered, oldest first.
+inline std::vector<std::string> lastScreens(Scenario& s, std::size_t n)
+{
+    const auto& trace = s.trace();
+    return {trace.end() - static_cast<std::ptrdiff_t>(std::min(n, trace.size())), trace.end()};
 }
 
 }  // namespace ruhalo
