@@ -4,23 +4,12 @@
 #include <vector>
 
 #include "scenario.hpp"
+#include "screen_checks.hpp"
 
 namespace ruhalo {
 namespace {
 
-// The whole grid as dump() gives it: these rows from row 1, each padded to 80
-// cells, and blank rows below.
-std::string screenOf(const std::vector<std::string>& rows)
-{
-    std::string all;
-    for (std::size_t r = 0; r < 30; ++r) {
-        std::string row = r < rows.size() ? rows[r] : std::string{};
-        std::size_t cells = 0;
-        for (unsigned char c : row) cells += (c & 0xC0) != 0x80;
-        all += row + std::string(80 - cells, ' ') + "\n";
-    }
-    return all;
-}
+using Lines = std::vector<std::string>;
 
 const std::string kArrival = " Saavut hämäräheikkien suosikkimestaan Mafioso Klubille...";
 const std::string kLounge = " Hillut hämäräheikkien suosikkimestassa Mafioso Klubissa...";
@@ -30,12 +19,12 @@ TEST(MafiosoClub, ArrivalAndLoungeDifferInTheirThirdRow)
     Scenario s{CityMap};
     s.type("6\r");
     EXPECT_EQ(s.current(), "ClubArrival");
-    EXPECT_EQ(s.dump(), screenOf({"", "", kArrival, "", " 1 = Palkkaa ruhaloja", "",
-                                  " 2 = Mene pois", "", "? "}));
+    EXPECT_EQ(printedRows(s, 9), (Lines{"", "", kArrival, "", " 1 = Palkkaa ruhaloja", "",
+                                        " 2 = Mene pois", "", "? "}));
     s.type("1\r2\r");
     EXPECT_EQ(s.current(), "ClubLounge");
-    EXPECT_EQ(s.dump(), screenOf({"", "", kLounge, "", " 1 = Palkkaa ruhaloja", "",
-                                  " 2 = Mene pois", "", "? "}));
+    EXPECT_EQ(printedRows(s, 9), (Lines{"", "", kLounge, "", " 1 = Palkkaa ruhaloja", "",
+                                        " 2 = Mene pois", "", "? "}));
 }
 
 TEST(MafiosoClub, HiringCornerShowsTheCountsInTheirZones)
@@ -44,8 +33,8 @@ TEST(MafiosoClub, HiringCornerShowsTheCountsInTheirZones)
     s.state().henchmen = 3;
     s.type("6\r1\r");
     EXPECT_EQ(s.current(), "HiringCorner");
-    EXPECT_EQ(s.dump(),
-              screenOf({
+    EXPECT_EQ(printedRows(s, 14),
+              (Lines{
                   "",
                   "",
                   " Hämärissä nurkissa lymyää kaikenlaisia ruhaloja. Liukkaita sisiliaaneja,",
@@ -94,8 +83,7 @@ TEST(MafiosoClub, ExactlyAThousandLeavesNothing)
     s.state().money = 1000;
     s.type("6\r1\r1\r");
     EXPECT_EQ(s.current(), "HiringCorner");
-    const std::vector<std::string> tail(s.trace().end() - 4, s.trace().end());
-    EXPECT_EQ(tail,
+    EXPECT_EQ(lastScreens(s, 4),
               (std::vector<std::string>{"HiringCorner", "HireCheck", "HireDone", "HiringCorner"}));
     EXPECT_EQ(s.text(10), " Nyk. ruhalot : " + std::string(12, ' ') + " 1");
     EXPECT_EQ(s.text(12), " Rahat : " + std::string(5, ' ') + " 0");
@@ -107,8 +95,9 @@ TEST(MafiosoClub, RefusalShowsItsTextThenTheArrival)
     s.state().money = 999;
     s.type("6\r1\r2\r1\r1\r");  // into the corner, out to the lounge and back
     EXPECT_EQ(s.current(), "HireRefused");
-    EXPECT_EQ(s.dump(), screenOf({"", "", " Sinulla ei ole varaa palkata ruhaloa!!!!"}));
-    EXPECT_EQ(s.console().row(), 7) << "three empty lines follow the text";
+    EXPECT_EQ(printedRows(s, 6),
+              (Lines{"", "", " Sinulla ei ole varaa palkata ruhaloa!!!!", "", "", ""}));
+    EXPECT_EQ(s.console().row(), 7) << "the cursor stands below the last line";
     s.type(" ");
     EXPECT_EQ(s.current(), "ClubArrival");
     EXPECT_EQ(s.text(3), kArrival);

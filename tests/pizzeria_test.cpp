@@ -4,28 +4,12 @@
 #include <vector>
 
 #include "scenario.hpp"
+#include "screen_checks.hpp"
 
 namespace ruhalo {
 namespace {
 
-// The whole grid as dump() gives it: these rows from row 1, each padded to 80
-// cells, and blank rows below.
-std::string screenOf(const std::vector<std::string>& rows)
-{
-    std::string all;
-    for (std::size_t r = 0; r < 30; ++r) {
-        std::string row = r < rows.size() ? rows[r] : std::string{};
-        std::size_t cells = 0;
-        for (unsigned char c : row) cells += (c & 0xC0) != 0x80;
-        all += row + std::string(80 - cells, ' ') + "\n";
-    }
-    return all;
-}
-
-// A row's colours: a printed blank takes colour 7, a cell left by the clear
-// screen has none.
-const std::string kUntouched(80, '0');
-const std::string kOneBlank = "7" + std::string(79, '0');
+using Lines = std::vector<std::string>;
 
 const std::string kArrivalText =
     " Saavut Giovannin Pizzaan. Siellä se rasvaletti pizzoja paistaakin.";
@@ -37,37 +21,35 @@ TEST(Pizzeria, ArrivalWhileGiovanniDoesNotPay)
     Scenario s{CityMap};
     s.type("5\r");
     EXPECT_EQ(s.current(), "PizzeriaArrival");
-    EXPECT_EQ(s.dump(), screenOf({"", "", kArrivalText, "", "", " 1 = Vaadi suojelurahaa", "",
-                                  " 2 = Puhu tupakka-asioita", "", " 3 = Mene pois", "", "? "}));
-    EXPECT_EQ(s.colors(1), kUntouched);
-    EXPECT_EQ(s.colors(2), kUntouched);
+    EXPECT_EQ(printedRows(s, 12),
+              (Lines{"", "", kArrivalText, "", "", " 1 = Vaadi suojelurahaa", "",
+                     " 2 = Puhu tupakka-asioita", "", " 3 = Mene pois", "", "? "}));
     s.type("3\r");
     EXPECT_EQ(s.current(), "CityMap");
 }
 
-TEST(Pizzeria, PaidArrivalAndStayBeginWithALineOfOneBlank)
+TEST(Pizzeria, PaidArrivalAndStayBeginWithAnEmptyLineAndALineOfOneBlank)
 {
     Scenario s{CityMap};
     s.state().pizzeriaPays = kYes;
     s.type("5\r");
     EXPECT_EQ(s.current(), "PizzeriaPaidArrival");
-    EXPECT_EQ(s.dump(), screenOf({"", "", kArrivalText, kPaidNote, "", " 1 = Syö lounas", "",
-                                  " 2 = Puhu tupakka-asioita", "", " 3 = Mene pois", "", "? "}));
-    EXPECT_EQ(s.colors(1), kUntouched);
-    EXPECT_EQ(s.colors(2), kOneBlank);
+    EXPECT_EQ(printedRows(s, 12),
+              (Lines{"", " ", kArrivalText, kPaidNote, "", " 1 = Syö lounas", "",
+                     " 2 = Puhu tupakka-asioita", "", " 3 = Mene pois", "", "? "}));
 
     s.type("1\r");
     EXPECT_EQ(s.current(), "PizzeriaLunch");
-    EXPECT_EQ(s.dump(),
-              screenOf({"", "", " Syöt italialaista Pasta Bolognesea ja juot punaviiniä.."}));
-    EXPECT_EQ(s.console().row(), 7) << "three empty lines follow the text";
+    EXPECT_EQ(
+        printedRows(s, 6),
+        (Lines{"", "", " Syöt italialaista Pasta Bolognesea ja juot punaviiniä..", "", "", ""}));
+    EXPECT_EQ(s.console().row(), 7) << "the cursor stands below the last line";
 
     s.type(" ");
     EXPECT_EQ(s.current(), "PizzeriaStay");
-    EXPECT_EQ(s.dump(), screenOf({"", "", kStayText, kPaidNote, "", " 1 = Syö lounas", "",
-                                  " 2 = Puhu tupakka-asioita", "", " 3 = Mene pois", "", "? "}));
-    EXPECT_EQ(s.colors(1), kUntouched);
-    EXPECT_EQ(s.colors(2), kOneBlank);
+    EXPECT_EQ(printedRows(s, 12),
+              (Lines{"", " ", kStayText, kPaidNote, "", " 1 = Syö lounas", "",
+                     " 2 = Puhu tupakka-asioita", "", " 3 = Mene pois", "", "? "}));
     s.type("3\r");
     EXPECT_EQ(s.current(), "CityMap");
 }
@@ -96,8 +78,9 @@ TEST(Pizzeria, NoHenchmanNoProtection)
     Scenario s{CityMap};
     s.type("5\r1\r");
     EXPECT_EQ(s.current(), "PizzeriaNoHenchmen");
-    EXPECT_EQ(s.dump(), screenOf({"", "", " Hommaa ruhaloja ennen kuin voit toimia!!!"}));
-    EXPECT_EQ(s.console().row(), 8) << "four empty lines follow the text";
+    EXPECT_EQ(printedRows(s, 7),
+              (Lines{"", "", " Hommaa ruhaloja ennen kuin voit toimia!!!", "", "", "", ""}));
+    EXPECT_EQ(s.console().row(), 8) << "the cursor stands below the last line";
     s.type(" ");
     EXPECT_EQ(s.current(), "CityMap");
     EXPECT_EQ(s.state().pizzeriaPays, kNo);
@@ -114,11 +97,10 @@ TEST(Pizzeria, OneHenchmanWinsTheProtectionAndKeepsHimself)
         s.state().incomeSources = 2;
         s.type("5\r1\r");
         ASSERT_EQ(s.current(), "PizzeriaProtectionWon") << henchmen << " henchmen";
-        EXPECT_EQ(
-            s.dump(),
-            screenOf({"", "", " Sinun uskollinen ruhalo pieksee Giovannin ja hän lupaa maksaa",
-                      " sinulle 100 dollaria joka päivä. Ei huono diili."}));
-        EXPECT_EQ(s.console().row(), 7) << "two empty lines follow the text";
+        EXPECT_EQ(printedRows(s, 6),
+                  (Lines{"", "", " Sinun uskollinen ruhalo pieksee Giovannin ja hän lupaa maksaa",
+                         " sinulle 100 dollaria joka päivä. Ei huono diili.", "", ""}));
+        EXPECT_EQ(s.console().row(), 7) << "the cursor stands below the last line";
         // Every change is made before the key.
         EXPECT_EQ(s.state().pizzeriaPays, kYes);
         EXPECT_EQ(s.state().mafiosoRating, 15);
@@ -153,18 +135,15 @@ TEST(Pizzeria, TobaccoOfferRows)
     Scenario s{CityMap};
     s.type("5\r2\r");
     EXPECT_EQ(s.current(), "TobaccoOffer");
-    EXPECT_EQ(
-        s.dump(),
-        screenOf({"", "",
-                  " Giovanni myy tupakkia tiskin alta.. saat siivun jos maksat 1500 dollaria..", "",
-                  " 1 = Suostu", "", " 2 = Ei käy", "", "", "", "", "? "}));
+    EXPECT_EQ(printedRows(s, 12),
+              (Lines{"", "",
+                     " Giovanni myy tupakkia tiskin alta.. saat siivun jos maksat 1500 dollaria..",
+                     "", " 1 = Suostu", "", " 2 = Ei käy", "", "", "", "", "? "}));
 }
 
 struct TobaccoBound {
     float money;
     const char* screen;
-    std::vector<std::string> rows;
-    int rowAfter;  // where the cursor stands after the rows
     float moneyAfter;
     float shareAfter;
     float gained;  // to the income sources and, ten times, to the rating
@@ -172,31 +151,22 @@ struct TobaccoBound {
 
 TEST(Pizzeria, TheTobaccoShareCostsMoreThanFifteenHundred)
 {
+    const Lines noCash{"", "", " Hommaa käteistä!", ""};
+    const Lines deal{"", "", " Maksat 1500 dollaria ja saat nyt 150 dollaria per päivä..", "", ""};
     const TobaccoBound cases[] = {
-        {1500, "TobaccoNoCash", {"", "", " Hommaa käteistä!"}, 5, 1500, kNo, 0},
-        {1501,
-         "TobaccoDeal",
-         {"", "", " Maksat 1500 dollaria ja saat nyt 150 dollaria per päivä.."},
-         6,
-         1,
-         kYes,
-         1},
-        {0, "TobaccoNoCash", {"", "", " Hommaa käteistä!"}, 5, 0, kNo, 0},
-        {9000,
-         "TobaccoDeal",
-         {"", "", " Maksat 1500 dollaria ja saat nyt 150 dollaria per päivä.."},
-         6,
-         7500,
-         kYes,
-         1},
+        {1500, "TobaccoNoCash", 1500, kNo, 0},
+        {1501, "TobaccoDeal", 1, kYes, 1},
+        {0, "TobaccoNoCash", 0, kNo, 0},
+        {9000, "TobaccoDeal", 7500, kYes, 1},
     };
     for (const TobaccoBound& c : cases) {
         Scenario s{CityMap};
         s.state().money = c.money;
         s.type("5\r2\r1\r");
         ASSERT_EQ(s.current(), c.screen) << "money " << c.money;
-        EXPECT_EQ(s.dump(), screenOf(c.rows)) << "money " << c.money;
-        EXPECT_EQ(s.console().row(), c.rowAfter) << "money " << c.money;
+        const Lines& rows = c.shareAfter == kYes ? deal : noCash;
+        EXPECT_EQ(printedRows(s, static_cast<int>(rows.size())), rows) << "money " << c.money;
+        EXPECT_EQ(s.console().row(), static_cast<int>(rows.size()) + 1) << "money " << c.money;
         // The deal's changes are made before the key.
         EXPECT_EQ(s.state().money, c.moneyAfter) << "money " << c.money;
         EXPECT_EQ(s.state().tobaccoShare, c.shareAfter) << "money " << c.money;
@@ -214,10 +184,11 @@ TEST(Pizzeria, ASecondShareIsNotOffered)
     s.state().money = 5000;
     s.type("5\r2\r1\r 2\r");
     EXPECT_EQ(s.current(), "TobaccoAlready");
-    EXPECT_EQ(s.dump(),
-              screenOf({"", "",
-                        " Sinä saat jo 150 dollarin siivun jokapäiväisistä tupakkibisneksistä!"}));
-    EXPECT_EQ(s.console().row(), 7) << "three empty lines follow the text";
+    EXPECT_EQ(
+        printedRows(s, 6),
+        (Lines{"", "", " Sinä saat jo 150 dollarin siivun jokapäiväisistä tupakkibisneksistä!", "",
+               "", ""}));
+    EXPECT_EQ(s.console().row(), 7) << "the cursor stands below the last line";
     EXPECT_EQ(s.state().money, 3500);
     EXPECT_EQ(s.state().incomeSources, 1);
 }
@@ -247,8 +218,7 @@ TEST(Pizzeria, EveryTobaccoScreenLeadsToTheArrivalThatMatchesTheDeal)
             const std::string name = std::string{way.path} + (pays == kYes ? ", paid" : "");
             EXPECT_EQ(s.current(), pays == kYes ? "PizzeriaPaidArrival" : "PizzeriaArrival")
                 << name;
-            const auto& trace = s.trace();
-            EXPECT_EQ(trace[trace.size() - 2], "PizzeriaEntry") << name;
+            EXPECT_EQ(lastScreens(s, 2)[0], "PizzeriaEntry") << name;
             EXPECT_EQ(s.text(3), kArrivalText) << name;
         }
     }

@@ -5,23 +5,12 @@
 #include <vector>
 
 #include "scenario.hpp"
+#include "screen_checks.hpp"
 
 namespace ruhalo {
 namespace {
 
-// The whole grid as dump() gives it: these rows from row 1, each padded to 80
-// cells, and blank rows below.
-std::string screenOf(const std::vector<std::string>& rows)
-{
-    std::string all;
-    for (std::size_t r = 0; r < 30; ++r) {
-        std::string row = r < rows.size() ? rows[r] : std::string{};
-        std::size_t cells = 0;
-        for (unsigned char c : row) cells += (c & 0xC0) != 0x80;
-        all += row + std::string(80 - cells, ' ') + "\n";
-    }
-    return all;
-}
+using Lines = std::vector<std::string>;
 
 long countOf(const std::vector<std::string>& trace, const std::string& name)
 {
@@ -33,9 +22,9 @@ TEST(PostBank, HallRowsAndItsWayBack)
     Scenario s{CityMap};
     s.type("4\r");
     EXPECT_EQ(s.current(), "BankHall");
-    EXPECT_EQ(s.dump(),
-              screenOf({"", "", " Saavut postipankkiin..", "", " 1 = Ota rahat parempaan talteen",
-                        "", " 2 = Mene pois", "", "? "}));
+    EXPECT_EQ(printedRows(s, 9),
+              (Lines{"", "", " Saavut postipankkiin..", "", " 1 = Ota rahat parempaan talteen", "",
+                     " 2 = Mene pois", "", "? "}));
     s.type("2\r");
     EXPECT_EQ(s.current(), "CityMap");
     EXPECT_EQ(s.state().bankChoice, "2");
@@ -61,9 +50,10 @@ TEST(PostBank, NinetyNineHenchmenAreTooFew)
     s.state().henchmen = 99;
     s.type("4\r1\r");
     EXPECT_EQ(s.current(), "HeistTooFew");
-    EXPECT_EQ(s.dump(),
-              screenOf({"", "", " Palkkaa vähintään sata ruhaloa pankkikeikkaa varten!!!!"}));
-    EXPECT_EQ(s.console().row(), 7) << "three empty lines follow the text";
+    EXPECT_EQ(
+        printedRows(s, 6),
+        (Lines{"", "", " Palkkaa vähintään sata ruhaloa pankkikeikkaa varten!!!!", "", "", ""}));
+    EXPECT_EQ(s.console().row(), 7) << "the cursor stands below the last line";
     s.type(" ");
     EXPECT_EQ(s.current(), "BankHall");
     EXPECT_EQ(s.text(9), "?") << "the key that left the message is used up";
@@ -73,7 +63,7 @@ TEST(PostBank, NinetyNineHenchmenAreTooFew)
 }
 
 struct HeistCase {
-    std::initializer_list<int> draws;  // every roll of 4 the heist makes
+    std::vector<int> draws;  // every roll of 4 the heist makes
     float henchmen;
     float rating;
     const char* outcome;
@@ -102,7 +92,7 @@ TEST(PostBank, HeistOutcomesChangeTheStateAfterTheKey)
             c.outcome + std::string{" after "} + std::to_string(c.draws.size()) + " draws";
         ASSERT_EQ(s.current(), c.outcome) << name;
         EXPECT_EQ(countOf(s.trace(), "HeistDraw"), static_cast<long>(c.draws.size())) << name;
-        EXPECT_EQ(s.state().heistRoll, *(c.draws.end() - 1)) << name;
+        EXPECT_EQ(s.state().heistRoll, c.draws.back()) << name;
         // Nothing changes before the key.
         EXPECT_EQ(s.state().henchmen, c.henchmen) << name;
         EXPECT_EQ(s.state().money, 1500) << name;
@@ -123,19 +113,19 @@ TEST(PostBank, HeistScreens)
     s.rigRolls(4, {2});
     s.type("4\r1\r");
     EXPECT_EQ(
-        s.dump(),
-        screenOf({"", "", " Pankkikeikka epäonnistuu, mutta onnistut uhkailemaan itsesi ulos!",
-                  " Tosin suurin osa ruhaloista kuoli poliisien luotisateeseen!"}));
-    EXPECT_EQ(s.console().row(), 9) << "four empty lines follow the text";
+        printedRows(s, 8),
+        (Lines{"", "", " Pankkikeikka epäonnistuu, mutta onnistut uhkailemaan itsesi ulos!",
+               " Tosin suurin osa ruhaloista kuoli poliisien luotisateeseen!", "", "", "", ""}));
+    EXPECT_EQ(s.console().row(), 9) << "the cursor stands below the last line";
 
     Scenario won{CityMap};
     won.state().henchmen = 100;
     won.rigRolls(4, {3});
     won.type("4\r1\r");
-    EXPECT_EQ(won.dump(),
-              screenOf({"", "", " Pankkikeikka onnistuu ja saat varastettua 50 000 dollaria!!",
-                        " Liuta ruhalojasi kuoli poliisien luoteihin!"}));
-    EXPECT_EQ(won.console().row(), 9) << "four empty lines follow the text";
+    EXPECT_EQ(printedRows(won, 8),
+              (Lines{"", "", " Pankkikeikka onnistuu ja saat varastettua 50 000 dollaria!!",
+                     " Liuta ruhalojasi kuoli poliisien luoteihin!", "", "", "", ""}));
+    EXPECT_EQ(won.console().row(), 9) << "the cursor stands below the last line";
 }
 
 TEST(PostBank, TheMapShowsTheTakings)
