@@ -1,5 +1,7 @@
 #include "frontends/headless/headless.hpp"
 
+#include <algorithm>
+
 #include "console/cp437.hpp"
 
 namespace ruhalo {
@@ -109,6 +111,8 @@ std::optional<KeyPress> ScriptedKeyboard::nextPress(
     std::unique_lock lock{mutex_};
     const bool blocking = !timeout || timeout->count() > 0;
     if (blocking) ++blockingWaits_;
+    // Scripted waits added one after another all count against the one timeout.
+    const auto deadline = clock_.steady() + timeout.value_or(std::chrono::milliseconds{0});
     for (;;) {
         if (script_.empty()) {
             if (!blocking) return std::nullopt;
@@ -135,10 +139,15 @@ std::optional<KeyPress> ScriptedKeyboard::nextPress(
             }
             case Kind::kWait: {
                 if (!blocking) return std::nullopt;
-                if (timeout && *timeout < item.wait) {
-                    item.wait -= *timeout;
-                    clock_.advance(*timeout);
-                    return std::nullopt;
+                if (timeout) {
+                    const auto left =
+                        std::max(deadline - clock_.steady(), std::chrono::milliseconds{0});
+                    if (left <= item.wait) {
+                        item.wait -= left;
+                        clock_.advance(left);
+                        if (item.wait.count() == 0) script_.pop_front();
+                        return std::nullopt;
+                    }
                 }
                 clock_.advance(item.wait);
                 script_.pop_front();
