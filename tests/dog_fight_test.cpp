@@ -253,5 +253,23 @@ TEST(DogFight, KeyDuringThePauseLeavesTheScreen)
     }
 }
 
+TEST(DogFight, FromTheMapToThePrizeAndBack)
+{
+    Scenario s{CityMap};
+    s.type("tuli vesi\rtuli vesi\rtuli vesi\r");
+    ASSERT_EQ(s.state().money, 31500);
+    s.type("7\r2\r1\r ");
+    EXPECT_EQ(s.state().money, 6500);
+    s.type("1\r1\r");
+    EXPECT_EQ(s.state().money, 1500);
+    s.rigRolls(3, {1, 2, 1, 2, 1});
+    s.type("1\rab1\rab1\ra ");
+    EXPECT_EQ(s.current(), "HotelLobby");
+    s.type("3\r");
+    EXPECT_EQ(s.current(), "CityMap");
+    EXPECT_EQ(s.text(20), "   Rahat   :   11500");
+    EXPECT_EQ(s.colors(20).substr(0, 20), std::string(20, '7'));
+}
+
 }  // namespace
 }  // namespace ruhalo
