@@ -83,6 +83,12 @@ void ScriptedKeyboard::close()
     add({Item::Kind::kClose, {}, {}});
 }
 
+std::size_t ScriptedKeyboard::pending()
+{
+    std::lock_guard lock{mutex_};
+    return script_.size();
+}
+
 void ScriptedKeyboard::setStepping(bool stepping)
 {
     std::lock_guard lock{mutex_};
