@@ -25,13 +25,19 @@ struct Fight {
     }
 };
 
+// The screens and steps entered after the first `before` of the trace.
+Screens since(Scenario& s, std::size_t before)
+{
+    const Screens& trace = s.trace();
+    return {trace.begin() + static_cast<std::ptrdiff_t>(before), trace.end()};
+}
+
 // The screens and steps that these keys lead through.
 Screens entered(Scenario& s, std::string_view keys)
 {
     const std::size_t before = s.trace().size();
     s.type(keys);
-    const Screens& trace = s.trace();
-    return {trace.begin() + static_cast<std::ptrdiff_t>(before), trace.end()};
+    return since(s, before);
 }
 
 // The two cells of the hit points, columns 30 and 31, with the blanks around them.
@@ -240,9 +246,7 @@ TEST(DogFight, KeyDuringThePauseLeavesTheScreen)
         ASSERT_EQ(s.current(), "DogHits");
         const std::size_t before = s.trace().size();
         s.press(c.keystroke);
-        const Screens& trace = s.trace();
-        EXPECT_EQ((Screens{trace.begin() + static_cast<std::ptrdiff_t>(before), trace.end()}),
-                  c.after)
+        EXPECT_EQ(since(s, before), c.after)
             << "keystroke of " << c.keystroke.size() << " characters";
         EXPECT_EQ(s.state().bulldogHp, 40);
         EXPECT_EQ(s.console().queued(), 0u);
