@@ -1,10 +1,10 @@
-# The two commands of the README: `make play` and `make test`. Each first runs
+# The commands of the README: `make play`, `make test` and `make bench`. Each first runs
 # the setup step, which installs missing Debian packages and is otherwise a no-op.
 BUILD ?= build
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUHALO_WERROR=ON
 
-.PHONY: setup configure build play test clean
+.PHONY: setup configure build play test bench clean
 
 setup:
 	@bash scripts/setup.sh
@@ -20,6 +20,12 @@ play: build
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure --parallel $$(nproc)
+
+# The core's speed, then every whole-program figure beside its reference, as
+# one table (about two minutes: it runs the programs on pseudo-terminals of its own).
+bench: build
+	@./$(BUILD)/bench/ruhalo_core_bench
+	@./$(BUILD)/bench/ruhalo_perf $(BUILD)
 
 clean:
 	@rm -rf $(BUILD)

@@ -8,6 +8,7 @@ packages=(
     libncurses-dev ncurses-term
     googletest libgtest-dev
     tmux
+    libbenchmark-dev  # make bench: the core's benchmarks
 )
 
 missing=()
