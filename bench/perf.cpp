@@ -1,10 +1,17 @@
 // The whole-program figures, each beside its reference measured in the same
 // run: `ruhalo_perf BUILD_DIR` finds the programs there and prints a table.
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <fcntl.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -292,6 +299,109 @@ void startupAndMemory()
          verdict(status == 0 && peak <= 1.5 * static_cast<double>(barePeak))});
 }
 
+// A virtual X server of our own for the window figures, gone with this object.
+class XServer {
+public:
+    XServer()
+    {
+        for (int n = 90; n < 110 && pid_ < 0; ++n) {
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            if (exists(socket)) continue;
+            display_ = ":" + std::to_string(n);
+            std::vector<std::string> args{"Xvfb",       display_,    "-screen", "0",
+                                          "800x600x24", "-nolisten", "tcp"};
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+            pid_t pid = -1;
+            if (posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ) == 0)
+                pid_ = pid;
+            posix_spawn_file_actions_destroy(&actions);
+            for (int i = 0; i < 100 && pid_ > 0 && !exists(socket); ++i) usleep(20'000);
+            if (!exists(socket)) stop();
+        }
+    }
+    ~XServer() { stop(); }
+    bool running() const { return pid_ > 0; }
+    const std::string& display() const { return display_; }
+
+private:
+    void stop()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        pid_ = -1;
+    }
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// Keys to the window through the X server's test extension.
+void xkeys(const std::string& display, const std::string& keys)
+{
+    const std::string x = "DISPLAY=" + display + " timeout 5 xdotool ";
+    const std::string command =
+        "w=$(" + x + "search --sync --onlyvisible --name ruhalo | head -n 1)" + " && { " + x +
+        "windowfocus $w; " + x + "key --delay 30 " + keys + "; } >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) progress("xdotool could not send: " + keys);
+}
+
+void windowFigures()
+{
+    const std::string window = program("ruhalo-window");
+    if (!exists(window)) {
+        progress("no window program in this build: its figures are left out");
+        return;
+    }
+    XServer x;
+    if (!x.running()) {
+        progress("no Xvfb: the window's figures are left out");
+        return;
+    }
+    progress("window under Xvfb: peak memory and rest, 10 s");
+    const std::map<std::string, std::string> env{{"DISPLAY", x.display()}};
+    long barePeak = 0;
+    {
+        Child bare{program("bench/ruhalo_ref_sdl_window"), "xterm-256color", 30, 80, env};
+        pumpAll({&bare}, 1500ms);
+        barePeak = bare.usage().peakKb;
+    }
+    Child game{window, "xterm-256color", 30, 80, env};
+    pumpAll({&game}, 1500ms);
+    xkeys(x.display(), "space");  // the title
+    pumpAll({&game}, 500ms);
+    xkeys(x.display(), "space");  // the introduction
+    pumpAll({&game}, 500ms);
+    const Usage u0 = game.usage();
+    pumpAll({&game}, 10s);
+    const Usage u1 = game.usage();
+    add({"window: CPU at the map's prompt, 10 s",
+         format("%.3f ms, ", (u1.cpuSeconds - u0.cpuSeconds) * 1000) +
+             std::to_string(u1.wakeups - u0.wakeups) + " wake-ups",
+         "the cursor's blink", "-", "only the blink wakes it", ""});
+    xkeys(x.display(), "t u l i space m i e h e t Return 8 Return");
+    pumpAll({&game}, 500ms);
+    xkeys(x.display(), "8 Return");
+    pumpAll({&game}, 500ms);
+    xkeys(x.display(), "q Return");
+    pumpAll({&game}, 300ms);
+    const long seen = game.usage().peakKb;
+    xkeys(x.display(), "space");
+    rusage ru{};
+    const int status = game.finish(3000ms, &ru);
+    const double peak = static_cast<double>(std::max(seen, ru.ru_maxrss));
+    add({"window: peak memory through a scripted game (exit " + std::to_string(status) + ")",
+         format("%.0f kB", peak), format("%.0f kB bare SDL window", static_cast<double>(barePeak)),
+         ratio(peak, static_cast<double>(barePeak)), "≤ 1.5×",
+         verdict(status == 0 && peak <= 1.5 * static_cast<double>(barePeak))});
+}
+
 void print()
 {
     std::size_t w[5] = {6, 4, 9, 5, 4};
@@ -327,17 +437,26 @@ void print()
 
 int main(int argc, char** argv)
 {
+    // ruhalo_perf BUILD_DIR [GROUP...]: the groups are title, rest, latency, startup and
+    // window; all of them by default.
     dir = argc > 1 ? argv[1] : "build";
-    if (!exists(program("ruhalo"))) {
+    std::vector<std::string> groups(argv + std::min(argc, 2), argv + argc);
+    auto wanted = [&](const std::string& group) {
+        return groups.empty() || std::find(groups.begin(), groups.end(), group) != groups.end();
+    };
+    const bool terminal =
+        wanted("title") || wanted("rest") || wanted("latency") || wanted("startup");
+    if (terminal && !exists(program("ruhalo"))) {
         std::fprintf(stderr, "no %s: build the terminal program first\n",
                      program("ruhalo").c_str());
         return 1;
     }
-    std::fprintf(stderr, "Measuring (about a minute and a half):\n");
-    titleFigures();
-    restFigures();
-    latencyFigures();
-    startupAndMemory();
+    std::fprintf(stderr, "Measuring (about two minutes):\n");
+    if (wanted("title")) titleFigures();
+    if (wanted("rest")) restFigures();
+    if (wanted("latency")) latencyFigures();
+    if (wanted("startup")) startupAndMemory();
+    if (wanted("window")) windowFigures();
     print();
     return 0;
 }

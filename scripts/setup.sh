@@ -9,6 +9,7 @@ packages=(
     googletest libgtest-dev
     tmux
     libbenchmark-dev  # make bench: the core's benchmarks
+    xvfb xdotool  # make bench: the window's figures on a virtual X server
 )
 
 missing=()
