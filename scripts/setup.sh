@@ -8,6 +8,7 @@ packages=(
     libncurses-dev ncurses-term
     googletest libgtest-dev
     tmux
+    libvterm-dev  # the terminal emulator the end-to-end tests run the program in
 )
 
 missing=()
