@@ -8,8 +8,10 @@ packages=(
     libncurses-dev ncurses-term
     googletest libgtest-dev
     tmux
+    libvterm-dev  # the terminal emulator the end-to-end tests run the program in
     libbenchmark-dev  # make bench: the core's benchmarks
-    xvfb xdotool  # make bench: the window's figures on a virtual X server
+    xvfb  # make bench: a virtual X server for the window's figures
+    xdotool  # make bench: keys to the window under that server
 )
 
 missing=()
