@@ -427,8 +427,9 @@ std::optional<KeyPress> Terminal::nextPress(std::optional<std::chrono::milliseco
             waitMs = decoder_.awaitingRest() ? escapeDelayMs() : 0;
         }
         if (timeout) {
+            // Rounded up: a wait cut short by the rounding would only be waited again, at once.
             const auto left =
-                std::chrono::duration_cast<milliseconds>(*timeout - (steady_clock::now() - start));
+                std::chrono::ceil<milliseconds>(*timeout - (steady_clock::now() - start));
             const int leftMs = static_cast<int>(std::max<long long>(left.count(), 0));
             waitMs = waitMs < 0 ? leftMs : std::min(waitMs, leftMs);
         }
