@@ -51,6 +51,21 @@ TEST(ScreenRenderer, TheLastColumnIsFollowedByAPlacement)
     EXPECT_EQ(renderer.update(grid, std::nullopt, kFull), "\x1b[3;80H\x1b[0ma\x1b[4;1Hb");
 }
 
+TEST(ScreenRenderer, TheShortestMoveBetweenChangedCells)
+{
+    ScreenRenderer renderer{ColourMode::kMono, kCaps};
+    Grid grid = gridOf('.', 7);
+    grid[6][34] = Cell{'o', 14};
+    renderer.update(grid, std::nullopt, kFull);
+    grid[4][9] = Cell{'a', 7};
+    grid[4][12] = Cell{'b', 7};  // two cells on: they are written again
+    grid[4][30] = Cell{'c', 7};  // far on the same row: the column alone
+    grid[6][31] = Cell{'d', 7};  // the same column further down: the row alone
+    grid[6][35] = Cell{'e', 7};  // a cell between has another colour: moved over
+    EXPECT_EQ(renderer.update(grid, std::nullopt, kFull),
+              "\x1b[5;10Ha..b\x1b[31Gc\x1b[7dd\x1b[36Ge");
+}
+
 TEST(ScreenRenderer, EveryCodeIsDrawnAsItsCharacterNeverAsAControlByte)
 {
     ScreenRenderer renderer{ColourMode::kDirect, kCaps};
@@ -70,7 +85,7 @@ TEST(ScreenRenderer, CursorShowsOnlyWithTheMarkBlockOrUnderline)
     const Grid grid{};
     EXPECT_NE(renderer.update(grid, std::nullopt, kFull).find("<hide>"), std::string::npos);
     EXPECT_EQ(renderer.update(grid, CursorMark{28, 3, false, 7}, kFull), "\x1b[28;3H<block><show>");
-    EXPECT_EQ(renderer.update(grid, CursorMark{28, 4, false, 7}, kFull), "\x1b[28;4H");
+    EXPECT_EQ(renderer.update(grid, CursorMark{28, 4, false, 7}, kFull), "\x1b[4G");
     EXPECT_EQ(renderer.update(grid, CursorMark{28, 4, true, 7}, kFull), "<underline>");
     EXPECT_EQ(renderer.update(grid, std::nullopt, kFull), "<hide>");
     EXPECT_TRUE(renderer.shapeChanged());

@@ -25,10 +25,32 @@ void ScreenRenderer::invalidate()
     shape_ = Shape::kUnknown;
 }
 
-void ScreenRenderer::moveTo(std::string& out, int row, int col)
+void ScreenRenderer::moveTo(std::string& out, int row, int col, const Grid* grid)
 {
     if (row == row_ && col == col_) return;
-    out += "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+    // The shortest way there: the absolute move, the column alone on this row,
+    // the row alone in this column, or the few cells in between written again
+    // as the terminal already shows them.
+    std::string best = "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+    auto consider = [&](std::string way) {
+        if (way.size() < best.size()) best = std::move(way);
+    };
+    if (row == row_ && col_ > 0) {
+        consider(col == 1 ? std::string{"\r"} : "\x1b[" + std::to_string(col) + "G");
+        if (grid && col > col_ && col - col_ < static_cast<int>(best.size())) {
+            std::string again;
+            bool same = true;
+            for (int c = col_; c < col && same; ++c) {
+                const Cell& cell = (*grid)[row - 1][c - 1];
+                same = cell.color == colour_;
+                cp437::appendUtf8(again, cp437::toUnicode(cell.glyph));
+            }
+            if (same) consider(std::move(again));
+        }
+    } else if (col == col_ && row_ > 0) {
+        consider("\x1b[" + std::to_string(row) + "d");
+    }
+    out += best;
     row_ = row;
     col_ = col;
 }
@@ -90,7 +112,7 @@ std::string ScreenRenderer::update(const Grid& grid, std::optional<CursorMark> m
         for (int c = 0; c < kCols; ++c) {
             const Cell cell = grid[r][c];
             if (!all && cell == shown_[r][c]) continue;
-            moveTo(out, r + 1, c + 1);
+            moveTo(out, r + 1, c + 1, &grid);
             if (cell.color != colour_) {
                 out += sgrFor(mode_, cell.color);
                 colour_ = cell.color;

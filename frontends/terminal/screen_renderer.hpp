@@ -47,7 +47,8 @@ public:
     bool shapeChanged() const { return shapeChanged_; }
 
 private:
-    void moveTo(std::string& out, int row, int col);
+    // `grid` holds the cells between the cursor and the target as the terminal shows them.
+    void moveTo(std::string& out, int row, int col, const Grid* grid = nullptr);
     void cursor(std::string& out, std::optional<CursorMark> mark);
 
     ColourMode mode_;
