@@ -191,7 +191,8 @@ void Console::pause(Limit limit)
 
 void Console::waitUntil(std::chrono::milliseconds steadyDeadline)
 {
-    takeInWaiting();
+    // No separate look at the port first: a press already there ends the
+    // blocking wait at once, and a frame paced by this costs one wait.
     while (queue_.empty() && !ended()) {
         const auto left = steadyDeadline - clock_.steady();
         if (left <= std::chrono::milliseconds{0}) return;
