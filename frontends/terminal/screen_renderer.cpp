@@ -25,32 +25,87 @@ void ScreenRenderer::invalidate()
     shape_ = Shape::kUnknown;
 }
 
+namespace {
+
+int digits(int n)
+{
+    return n >= 100 ? 3 : n >= 10 ? 2 : 1;
+}
+
+int utf8Size(std::uint8_t glyph)
+{
+    const char32_t ch = cp437::toUnicode(glyph);
+    return ch < 0x80 ? 1 : ch < 0x800 ? 2 : 3;
+}
+
+void appendNumber(std::string& out, int n)
+{
+    char text[4];
+    int length = 0;
+    do {
+        text[length++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    while (length > 0) out += text[--length];
+}
+
+}  // namespace
+
 void ScreenRenderer::moveTo(std::string& out, int row, int col, const Grid* grid)
 {
     if (row == row_ && col == col_) return;
     // The shortest way there: the absolute move, the column alone on this row,
     // the row alone in this column, or the few cells in between written again
-    // as the terminal already shows them.
-    std::string best = "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
-    auto consider = [&](std::string way) {
-        if (way.size() < best.size()) best = std::move(way);
+    // as the terminal already shows them. Sizes first, then the one chosen.
+    enum class Way { kAbsolute, kColumn, kReturn, kRow, kAgain } way = Way::kAbsolute;
+    int best = 4 + digits(row) + digits(col);
+    auto consider = [&](Way candidate, int size) {
+        if (size < best) way = candidate, best = size;
     };
     if (row == row_ && col_ > 0) {
-        consider(col == 1 ? std::string{"\r"} : "\x1b[" + std::to_string(col) + "G");
-        if (grid && col > col_ && col - col_ < static_cast<int>(best.size())) {
-            std::string again;
-            bool same = true;
-            for (int c = col_; c < col && same; ++c) {
+        if (col == 1) {
+            consider(Way::kReturn, 1);
+        } else {
+            consider(Way::kColumn, 3 + digits(col));
+        }
+        if (grid && col > col_ && col - col_ < best) {
+            int size = 0;
+            for (int c = col_; c < col && size < best; ++c) {
                 const Cell& cell = (*grid)[row - 1][c - 1];
-                same = cell.color == colour_;
-                cp437::appendUtf8(again, cp437::toUnicode(cell.glyph));
+                size = cell.color == colour_ ? size + utf8Size(cell.glyph) : best;
             }
-            if (same) consider(std::move(again));
+            consider(Way::kAgain, size);
         }
     } else if (col == col_ && row_ > 0) {
-        consider("\x1b[" + std::to_string(row) + "d");
+        consider(Way::kRow, 3 + digits(row));
     }
-    out += best;
+    switch (way) {
+        case Way::kAbsolute:
+            out += "\x1b[";
+            appendNumber(out, row);
+            out += ';';
+            appendNumber(out, col);
+            out += 'H';
+            break;
+        case Way::kColumn:
+            out += "\x1b[";
+            appendNumber(out, col);
+            out += 'G';
+            break;
+        case Way::kReturn:
+            out += '\r';
+            break;
+        case Way::kRow:
+            out += "\x1b[";
+            appendNumber(out, row);
+            out += 'd';
+            break;
+        case Way::kAgain:
+            for (int c = col_; c < col; ++c) {
+                cp437::appendUtf8(out, cp437::toUnicode((*grid)[row - 1][c - 1].glyph));
+            }
+            break;
+    }
     row_ = row;
     col_ = col;
 }
