@@ -8,6 +8,13 @@ packages=(
     libncurses-dev ncurses-term
     googletest libgtest-dev
     tmux
+    file                  # lets CPack work out the .deb's run-time dependencies
+    dpkg-dev              # dpkg-shlibdeps, for the same
+    lintian               # checks the .deb in the package test
+    desktop-file-utils    # desktop-file-validate, for the desktop entry
+    appstream             # appstreamcli validate, for the metainfo
+    man-db                # man -l, to render the manual page
+    groff-base            # groff, behind man
 )
 
 missing=()
