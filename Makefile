@@ -1,10 +1,10 @@
-# The two commands of the README: `make play` and `make test`. Each first runs
+# The commands of the README: `make play`, `make test` and `make package`. Each first runs
 # the setup step, which installs missing Debian packages and is otherwise a no-op.
 BUILD ?= build
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUHALO_WERROR=ON
 
-.PHONY: setup configure build play test clean
+.PHONY: setup configure build play test package clean
 
 setup:
 	@bash scripts/setup.sh
@@ -20,6 +20,10 @@ play: build
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure --parallel $$(nproc)
+
+# The Debian package: build/ruhalo_<version>_<arch>.deb.
+package: build
+	@cmake --build $(BUILD) --target package
 
 clean:
 	@rm -rf $(BUILD)

@@ -63,6 +63,7 @@ expected_files()
             echo share/man/man6/ruhalo-window.6.gz
         fi
         printf '%s\n' share/doc/ruhalo/LICENSE share/doc/ruhalo/OFL-1.1-Terminus.txt \
+            share/doc/ruhalo/changelog.gz \
             share/doc/ruhalo/README.md share/doc/ruhalo/copyright \
             share/man/man6/ruhalo.6.gz share/metainfo/$app_id.metainfo.xml
     } | LC_ALL=C sort
@@ -273,22 +274,24 @@ check_debian_package()
     awk '{ print $6 }' "$tmp/contents" | sed 's|^\./|/|' | grep -v '/$' >"$tmp/files"
     grep -qx /usr/bin/ruhalo "$tmp/files" || fail "the package has no /usr/bin/ruhalo"
 
+    package_removed=no
+    remove_package()
+    {
+        [ "$package_removed" = yes ] && return
+        package_removed=yes
+        DEBIAN_FRONTEND=noninteractive apt-get remove -y ruhalo </dev/null |
+            grep -v "^(Reading database"
+    }
+    trap 'remove_package; cleanup' EXIT
     echo "== apt-get install"
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$deb" </dev/null
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$deb" </dev/null |
+        grep -v "^(Reading database"
     dpkg-query -W -f='${Status}\n' ruhalo | grep -qx "install ok installed" ||
         fail "apt-get did not install ruhalo"
     local path
     while IFS= read -r path; do
         [ -e "$path" ] || [ -L "$path" ] || fail "installed package lacks $path"
     done <"$tmp/files"
-    local removed=no
-    remove_package()
-    {
-        [ "$removed" = yes ] && return
-        removed=yes
-        DEBIAN_FRONTEND=noninteractive apt-get remove -y ruhalo </dev/null
-    }
-    trap 'remove_package; cleanup' EXIT
     play /usr/bin/ruhalo
 
     echo "== apt-get remove"
@@ -303,10 +306,9 @@ check_debian_package()
     echo "removed: none of its files is left"
 
     echo "== lintian ${deb##*/}"
-    local report
-    report=$(lintian --tag-display-limit 0 "$deb" 2>&1) || true
-    echo "$report"
-    if grep -q "^E: " <<<"$report"; then fail "lintian reports errors"; fi
+    local status=0
+    lintian --fail-on error --tag-display-limit 0 "$deb" || status=$?
+    [ "$status" = 0 ] || fail "lintian reports errors (status $status)"
 }
 
 case $check in
