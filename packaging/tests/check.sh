@@ -254,6 +254,15 @@ check_install_and_play()
     [ "$status" = 1 ] || fail "without a terminal, ruhalo ended with status $status, not 1"
     [ -s "$tmp/err" ] || fail "without a terminal, ruhalo said nothing on standard error"
     echo "without a terminal: status 1, \"$(head -1 "$tmp/err")\""
+    if [ "$has_window" = 1 ]; then
+        # The installed window program starts from / and, with no display, says so.
+        status=0
+        (cd / && env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$prefix/bin/ruhalo-window") \
+            </dev/null >"$tmp/out" 2>"$tmp/err" || status=$?
+        [ "$status" = 1 ] || fail "without a display, ruhalo-window ended with status $status, not 1"
+        [ -s "$tmp/err" ] || fail "without a display, ruhalo-window said nothing on standard error"
+        echo "ruhalo-window without a display: status 1, \"$(head -1 "$tmp/err")\""
+    fi
 }
 
 check_debian_package()
@@ -299,6 +308,8 @@ check_debian_package()
     while IFS= read -r path; do
         [ -e "$path" ] || [ -L "$path" ] || fail "installed package lacks $path"
     done <"$tmp/files"
+    [ "$(man -w 6 ruhalo 2>&1)" = /usr/share/man/man6/ruhalo.6.gz ] ||
+        fail "man does not find ruhalo(6): $(man -w 6 ruhalo 2>&1)"
     play /usr/bin/ruhalo
 
     echo "== apt-get remove"
