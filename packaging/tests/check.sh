@@ -229,6 +229,9 @@ check_metainfo()
     out=$(appstreamcli validate --no-net "$info" 2>&1) || fail "appstreamcli validate: $out"
     echo "$out"
     if grep -q "^[EW]:" <<<"$out"; then fail "appstreamcli reports errors or warnings"; fi
+    # The whole tree: the metainfo with the desktop entry it launches.
+    out=$(appstreamcli validate-tree --no-net "$tmp/root" 2>&1) || fail "appstreamcli validate-tree: $out"
+    if grep -q "[EW]: " <<<"$out"; then fail "appstreamcli validate-tree: $out"; fi
     grep -q "<id>$app_id</id>" "$info" || fail "the metainfo is not $app_id"
     local program
     for program in ruhalo ruhalo-window; do
