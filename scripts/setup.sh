@@ -8,6 +8,7 @@ packages=(
     libncurses-dev ncurses-term
     googletest libgtest-dev
     tmux
+    libvterm-dev  # the terminal emulator the end-to-end tests run the program in
     file                  # lets CPack work out the .deb's run-time dependencies
     dpkg-dev              # dpkg-shlibdeps, for the same
     lintian               # checks the .deb in the package test
