@@ -8,6 +8,9 @@ packages=(
     libncurses-dev ncurses-term
     googletest libgtest-dev
     tmux
+    libsdl2-dev           # the window front end
+    xfonts-terminus-dos   # the window's code page 437 font, converted at build time
+    xvfb xdotool imagemagick x11-utils  # the window test: a virtual screen, typed keys, screenshots
 )
 
 missing=()
