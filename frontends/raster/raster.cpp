@@ -18,16 +18,6 @@ std::uint32_t pixelOf(std::uint32_t rgb, PixelOrder order)
     }
 }
 
-std::uint32_t rgbOf(std::uint32_t pixel, PixelOrder order)
-{
-    if (order == PixelOrder::kXrgb) return pixel & 0xFFFFFF;
-    if constexpr (std::endian::native == std::endian::little) {
-        return (pixel & 0xFF) << 16 | (pixel & 0xFF00) | (pixel >> 16 & 0xFF);
-    } else {
-        return pixel >> 8;
-    }
-}
-
 void drawScreen(Frame& frame, const Grid& grid, std::optional<CursorMark> mark, bool cursorOn,
                 PixelOrder order)
 {

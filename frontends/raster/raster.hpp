@@ -30,8 +30,6 @@ constexpr std::array<std::uint32_t, 16> kPalette{
 enum class PixelOrder { kXrgb, kRgbaBytes };
 
 std::uint32_t pixelOf(std::uint32_t rgb, PixelOrder order);
-// The 0xRRGGBB of a pixel word.
-std::uint32_t rgbOf(std::uint32_t pixel, PixelOrder order);
 
 // A whole picture, row by row from the top left.
 using Frame = std::array<std::uint32_t, kWidth * kHeight>;

@@ -201,7 +201,9 @@ void Window::handle(const SDL_Event& event)
             const SDL_Keysym& k = event.key.keysym;
             const KeyAction action = translateKey(k.sym, k.scancode, k.mod);
             if (action.kind == KeyAction::Kind::kText) break;
-            dropText_ = true;  // Alt+letter also comes as the letter's text
+            // A character key taken with Ctrl or Alt may still send its text (Alt+A an "a").
+            dropText_ =
+                k.sym >= SDLK_SPACE && k.sym != SDLK_DELETE && (k.sym & SDLK_SCANCODE_MASK) == 0;
             if (action.kind == KeyAction::Kind::kFullscreen) {
                 if (event.key.repeat == 0) toggleFullscreen();
                 break;
