@@ -10,7 +10,8 @@ packages=(
     tmux
     libsdl2-dev           # the window front end
     xfonts-terminus-dos   # the window's code page 437 font, converted at build time
-    xvfb xdotool imagemagick x11-utils  # the window test: a virtual screen, typed keys, screenshots
+    xvfb xdotool imagemagick  # the window test: a virtual screen, typed keys, screenshots
+    libx11-dev            # the window test's helper that closes the window
 )
 
 missing=()
