@@ -181,6 +181,18 @@ TEST_F(RasterTest, ScalesByWholeMultiplesWithBlackBorders)
         }
     }
     EXPECT_EQ(wrong, 0);
+
+    // One cell redrawn alone (the blink) lands where the whole picture put it.
+    grid[0][0] = {'?', 7};
+    raster::drawCell(*frame, grid, CursorMark{1, 1, true, 14}, true, 1, 1);
+    const std::vector<std::uint32_t> before = out;
+    EXPECT_EQ(raster::scaleCellInto(*frame, out, w, h, pitch, 1, 1),
+              (raster::Area{210, 70, 16, 32}));
+    std::vector<std::uint32_t> whole(out.size(), 0x12345678);
+    raster::scaleInto(*frame, whole, w, h, pitch);
+    EXPECT_EQ(out, whole);
+    EXPECT_NE(out, before);
+    EXPECT_EQ(raster::scaleCellInto(*frame, out, w, h, pitch, 31, 1), raster::Area{});
 }
 
 TEST(RasterCityMap, MapAndPromptShowWhereTheGridSays)

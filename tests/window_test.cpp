@@ -116,6 +116,9 @@ TEST_F(WindowTest, DrawsOnlyWhatChanged)
     EXPECT_TRUE(window->cursorOn());
     EXPECT_EQ(window->nextPress(kBlinkHalf + std::chrono::milliseconds{50}), std::nullopt);
     EXPECT_GE(window->frames(), frames + 2);  // the blink's wake-up drew the dark phase
+    // The cursor's blank cell: grey while shown, black while hidden.
+    EXPECT_EQ(surfacePixel(4 * 8 + 3, 3 * 16 + 3), window->cursorOn() ? 0xAAAAAAu : 0u);
+    EXPECT_EQ(surfacePixel(3 * 8 + 3, 3 * 16 + 3), 0u);
 }
 
 TEST_F(WindowTest, KeysBecomeTheGameKeystrokes)

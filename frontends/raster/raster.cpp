@@ -18,37 +18,40 @@ std::uint32_t pixelOf(std::uint32_t rgb, PixelOrder order)
     }
 }
 
+void drawCell(Frame& frame, const Grid& grid, std::optional<CursorMark> mark, bool cursorOn,
+              int row, int col, PixelOrder order)
+{
+    if (row < 1 || row > kRows || col < 1 || col > kCols) return;
+    const Cell& cell = grid[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)];
+    const std::uint32_t black = pixelOf(kPalette[0], order);
+    const std::uint32_t ink = pixelOf(kPalette[cell.color & 15], order);
+    // Rows of this cell under the cursor, inverted in its colour.
+    int invertFrom = kCellHeight;
+    std::uint32_t cursorInk = black;
+    if (mark && cursorOn && mark->row == row && mark->col == col) {
+        invertFrom = mark->inserting ? kCellHeight / 2 : 0;
+        cursorInk = pixelOf(kPalette[mark->color & 15], order);
+    }
+    const auto& font = font::cp437Font();
+    const std::size_t glyph = static_cast<std::size_t>(cell.glyph) * kCellHeight;
+    for (int y = 0; y < kCellHeight; ++y) {
+        const unsigned bits = font[glyph + static_cast<std::size_t>(y)];
+        std::uint32_t* out =
+            frame.data() + ((row - 1) * kCellHeight + y) * kWidth + (col - 1) * kCellWidth;
+        const bool inverted = y >= invertFrom;
+        for (int x = 0; x < kCellWidth; ++x) {
+            const bool lit = (bits >> (7 - x) & 1u) != 0;
+            out[x] = inverted ? (lit ? black : cursorInk) : (lit ? ink : black);
+        }
+    }
+}
+
 void drawScreen(Frame& frame, const Grid& grid, std::optional<CursorMark> mark, bool cursorOn,
                 PixelOrder order)
 {
-    std::array<std::uint32_t, 16> colors{};
-    for (std::size_t i = 0; i < colors.size(); ++i) colors[i] = pixelOf(kPalette[i], order);
-    const std::uint32_t black = colors[0];
-    const auto& font = font::cp437Font();
-
-    for (int row = 0; row < kRows; ++row) {
-        for (int col = 0; col < kCols; ++col) {
-            const Cell& cell = grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
-            const std::uint32_t ink = colors[cell.color & 15];
-            // Rows of this cell under the cursor, inverted in its colour.
-            int invertFrom = kCellHeight;
-            std::uint32_t cursorInk = black;
-            if (mark && cursorOn && mark->row == row + 1 && mark->col == col + 1) {
-                invertFrom = mark->inserting ? kCellHeight / 2 : 0;
-                cursorInk = colors[mark->color & 15];
-            }
-            const std::size_t glyph = static_cast<std::size_t>(cell.glyph) * kCellHeight;
-            for (int y = 0; y < kCellHeight; ++y) {
-                const unsigned bits = font[glyph + static_cast<std::size_t>(y)];
-                std::uint32_t* out =
-                    frame.data() + (row * kCellHeight + y) * kWidth + col * kCellWidth;
-                const bool inverted = y >= invertFrom;
-                for (int x = 0; x < kCellWidth; ++x) {
-                    const bool lit = (bits >> (7 - x) & 1u) != 0;
-                    out[x] = inverted ? (lit ? black : cursorInk) : (lit ? ink : black);
-                }
-            }
-        }
+    for (int row = 1; row <= kRows; ++row) {
+        for (int col = 1; col <= kCols; ++col)
+            drawCell(frame, grid, mark, cursorOn, row, col, order);
     }
 }
 
@@ -91,6 +94,27 @@ void scaleInto(const Frame& frame, std::span<std::uint32_t> out, int outWidth, i
         for (int x = left; x < right; ++x) line[x] = src[(x - p.x) / p.scale];
         std::fill(line + right, line + outWidth, black);
     }
+}
+
+Area scaleCellInto(const Frame& frame, std::span<std::uint32_t> out, int outWidth, int outHeight,
+                   int pitch, int row, int col)
+{
+    if (row < 1 || row > kRows || col < 1 || col > kCols || pitch < outWidth) return {};
+    if (out.size() < static_cast<std::size_t>(pitch) * static_cast<std::size_t>(outHeight))
+        return {};
+    const Placement p = place(outWidth, outHeight);
+    const int x0 = std::max(0, p.x + (col - 1) * kCellWidth * p.scale);
+    const int y0 = std::max(0, p.y + (row - 1) * kCellHeight * p.scale);
+    const int x1 = std::min(outWidth, p.x + col * kCellWidth * p.scale);
+    const int y1 = std::min(outHeight, p.y + row * kCellHeight * p.scale);
+    if (x1 <= x0 || y1 <= y0) return {};
+    for (int y = y0; y < y1; ++y) {
+        std::uint32_t* line =
+            out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch);
+        const std::uint32_t* src = frame.data() + ((y - p.y) / p.scale) * kWidth;
+        for (int x = x0; x < x1; ++x) line[x] = src[(x - p.x) / p.scale];
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 }  // namespace ruhalo::raster

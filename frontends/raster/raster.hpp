@@ -41,6 +41,10 @@ using Frame = std::array<std::uint32_t, kWidth * kHeight>;
 void drawScreen(Frame& frame, const Grid& grid, std::optional<CursorMark> mark, bool cursorOn,
                 PixelOrder order = PixelOrder::kXrgb);
 
+// Draws one cell (rows and columns from 1) as drawScreen does.
+void drawCell(Frame& frame, const Grid& grid, std::optional<CursorMark> mark, bool cursorOn,
+              int row, int col, PixelOrder order = PixelOrder::kXrgb);
+
 // Where the picture goes in an output of the given size: the largest whole
 // scale that fits (at least 1), centred.
 struct Placement {
@@ -54,5 +58,14 @@ Placement place(int outWidth, int outHeight);
 // placement, each pixel a scale by scale square, and black around it.
 void scaleInto(const Frame& frame, std::span<std::uint32_t> out, int outWidth, int outHeight,
                int pitch, PixelOrder order = PixelOrder::kXrgb);
+
+// Copies one cell of the picture into an output that scaleInto filled, at the
+// same placement; returns the output pixels it covered (empty when none).
+struct Area {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const Area&) const = default;
+};
+Area scaleCellInto(const Frame& frame, std::span<std::uint32_t> out, int outWidth, int outHeight,
+                   int pitch, int row, int col);
 
 }  // namespace ruhalo::raster

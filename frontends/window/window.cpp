@@ -146,6 +146,32 @@ void Window::render()
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     SDL_UpdateWindowSurface(window_);
     dirty_ = false;
+    blinked_ = false;
+    shownWidth_ = w;
+    shownHeight_ = h;
+    ++frames_;
+}
+
+void Window::renderCursorCell()
+{
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || !mark_ || !isXrgb(surface->format) || surface->pitch % 4 != 0 ||
+        surface->w != shownWidth_ || surface->h != shownHeight_) {
+        render();
+        return;
+    }
+    raster::drawCell(*frame_, grid_, mark_, cursorOn_, mark_->row, mark_->col);
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    const int pitch = surface->pitch / 4;
+    const raster::Area area = raster::scaleCellInto(
+        *frame_,
+        {static_cast<std::uint32_t*>(surface->pixels),
+         static_cast<std::size_t>(pitch) * static_cast<std::size_t>(surface->h)},
+        surface->w, surface->h, pitch, mark_->row, mark_->col);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    const SDL_Rect rect{area.x, area.y, area.w, area.h};
+    if (area.w > 0) SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+    blinked_ = false;
     ++frames_;
 }
 
@@ -231,7 +257,7 @@ void Window::updateBlink(SteadyClock::time_point now)
 {
     if (!mark_ || now < blinkAt_) return;
     cursorOn_ = !cursorOn_;
-    dirty_ = true;
+    blinked_ = true;
     blinkAt_ = std::max(blinkAt_ + kBlinkHalf, now);
 }
 
@@ -257,7 +283,11 @@ std::optional<KeyPress> Window::nextPress(std::optional<std::chrono::millisecond
         auto now = SteadyClock::now();
         updateBlink(now);
         updateSound(now);
-        if (dirty_) render();
+        if (dirty_) {
+            render();
+        } else if (blinked_) {
+            renderCursorCell();
+        }
 
         SDL_Event event;
         if (deadline && now >= *deadline) {

@@ -53,6 +53,7 @@ public:
 private:
     explicit Window(SDL_Window* window);
     void render();
+    void renderCursorCell();  // the blink: only the cursor's cell changed
     void toggleFullscreen();
     void text(const char* utf8);
     void updateBlink(std::chrono::steady_clock::time_point now);
@@ -66,6 +67,8 @@ private:
     std::optional<CursorMark> mark_;
     bool dirty_ = true;
     bool cursorOn_ = true;
+    bool blinked_ = false;
+    int shownWidth_ = 0, shownHeight_ = 0;  // the window surface's size when last drawn
     std::chrono::steady_clock::time_point blinkAt_{};
     std::deque<KeyPress> pending_;
     bool closed_ = false;
