@@ -1,5 +1,8 @@
 #include "frontends/window/window.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -309,30 +312,45 @@ std::optional<KeyPress> Window::nextPress(std::optional<std::chrono::millisecond
     }
 }
 
-void Window::beep()
+void Window::openAudio()
 {
-    ++beeps_;
-    if (audio_ == Audio::kUnopened) {
-        audio_ = Audio::kNone;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    audio_ = Audio::kNone;
+    // Without a sound card ALSA's library writes its complaints to standard
+    // error: no device means silence, and no message.
+    const int savedError = dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (savedError >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         SDL_AudioSpec want{};
         want.freq = 44100;
         want.format = AUDIO_S16SYS;
         want.channels = 1;
         want.samples = 1024;
         device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, 0);
-        if (device_ == 0) {
+        if (device_ != 0) {
+            audio_ = Audio::kOpen;
+        } else {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return;
         }
-        audio_ = Audio::kOpen;
     }
+    if (savedError >= 0) {
+        dup2(savedError, STDERR_FILENO);
+        close(savedError);
+    }
+}
+
+void Window::beep()
+{
+    ++beeps_;
+    if (audio_ == Audio::kUnopened) openAudio();
     if (audio_ != Audio::kOpen) return;
     const int samples = spec_.freq * static_cast<int>(kBeepLength.count()) / 1000;
-    const int half = std::max(1, spec_.freq / (2 * kBeepHz));
     std::vector<Sint16> tone(static_cast<std::size_t>(samples));
     for (int i = 0; i < samples; ++i) {
-        tone[static_cast<std::size_t>(i)] = (i / half) % 2 == 0 ? 4000 : -4000;
+        // Half waves counted at the device's rate: 800 cycles a second on average.
+        const long long halfWaves = 2LL * kBeepHz * i / spec_.freq;
+        tone[static_cast<std::size_t>(i)] = halfWaves % 2 == 0 ? 4000 : -4000;
     }
     SDL_ClearQueuedAudio(device_);
     SDL_QueueAudio(device_, tone.data(), static_cast<Uint32>(tone.size() * sizeof(Sint16)));

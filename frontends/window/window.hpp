@@ -55,6 +55,7 @@ private:
     void render();
     void renderCursorCell();  // the blink: only the cursor's cell changed
     void toggleFullscreen();
+    void openAudio();
     void text(const char* utf8);
     void updateBlink(std::chrono::steady_clock::time_point now);
     void updateSound(std::chrono::steady_clock::time_point now);
