@@ -48,6 +48,8 @@ if [ ! -s "$work/display" ]; then
 fi
 export DISPLAY=":$(cat "$work/display")"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+# For sanitizer builds: a leak that is libdbus's own.
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/window_lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 "$build/tests/ruhalo_window_picture" "$keys" "$win_w" "$win_h" "$work/expected" ||
     fail "the headless picture could not be made"
