@@ -70,12 +70,9 @@ void setHints()
     // The window surface is drawn by the window system's own shared-memory
     // images: without this, SDL loads the GL and software-rasteriser stacks.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // A window of text: leave the screensaver and the desktop's compositor alone.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    // Keys held down repeat as the system repeats them; the mouse plays no part.
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 }
 
 std::unique_ptr<Window> Window::open(std::string& error)

@@ -24,7 +24,8 @@ constexpr int kBeepHz = 800;
 constexpr std::chrono::milliseconds kBeepLength{200};
 
 // The hints the window sets before SDL starts: the window's own framebuffer
-// without GL (small and fast to start), nearest-pixel scaling, and so on.
+// without GL (small and fast to start), screensaver and compositor left alone.
+// The scaling is the raster library's, nearest-pixel by whole multiples.
 void setHints();
 
 class Window : public Display, public Keyboard {
