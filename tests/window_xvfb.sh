@@ -54,12 +54,10 @@ export LSAN_OPTIONS="suppressions=$(dirname "$0")/window_lsan.supp:print_suppres
 "$build/tests/ruhalo_window_picture" "$keys" "$win_w" "$win_h" "$work/expected" ||
     fail "the headless picture could not be made"
 
-start_ns=$(date +%s%N)
 "$build/ruhalo-window" </dev/null >"$work/window.log" 2>&1 &
 game_pid=$!
 wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^ruhalo$' 2>/dev/null | head -n 1)
 [ -n "$wid" ] || fail "no window appeared: $(cat "$work/window.log")"
-shown_ms=$((($(date +%s%N) - start_ns) / 1000000))
 
 geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
 [ "$geometry" = "${win_w}x${win_h}" ] ||
@@ -105,4 +103,4 @@ game_pid=
 [ -s "$work/window.log" ] && fail "the program wrote: $(cat "$work/window.log")"
 
 echo "ok: ${win_w}x${win_h} window (scale $scale) on ${screen_w}x${screen_h}: the map is pixel-exact" \
-    "(cursor $matched), closed with status 0; shown after ${shown_ms} ms, ${rss_kb} kB resident"
+    "(cursor $matched), closed with status 0; ${rss_kb} kB resident at the map"
