@@ -1,10 +1,11 @@
-# The commands of the README: `make play`, `make test` and `make package`. Each first runs
-# the setup step, which installs missing Debian packages and is otherwise a no-op.
+# The commands of the README: `make play`, `make window`, `make test` and
+# `make package`. Each first runs the setup step, which installs missing Debian
+# packages and is otherwise a no-op.
 BUILD ?= build
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUHALO_WERROR=ON
 
-.PHONY: setup configure build play test package clean
+.PHONY: setup configure build play window test package clean
 
 setup:
 	@bash scripts/setup.sh
@@ -17,6 +18,9 @@ build: configure
 
 play: build
 	@./$(BUILD)/ruhalo
+
+window: build
+	@./$(BUILD)/ruhalo-window
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure --parallel $$(nproc)

@@ -9,6 +9,10 @@ packages=(
     googletest libgtest-dev
     tmux
     libvterm-dev  # the terminal emulator the end-to-end tests run the program in
+    libsdl2-dev           # the window front end
+    xfonts-terminus-dos   # the window's code page 437 font, converted at build time
+    xvfb xdotool imagemagick  # the window test: a virtual screen, typed keys, screenshots
+    libx11-dev            # the window test's helper that closes the window
     file                  # lets CPack work out the .deb's run-time dependencies
     dpkg-dev              # dpkg-shlibdeps, for the same
     lintian               # checks the .deb in the package test
