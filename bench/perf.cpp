@@ -376,15 +376,28 @@ void windowFigures()
     pumpAll({&game}, 1500ms);
     xkeys(x.display(), "space");  // the title
     pumpAll({&game}, 500ms);
-    xkeys(x.display(), "space");  // the introduction
+    const Usage k0 = game.usage();  // the introduction's key wait: no cursor
+    pumpAll({&game}, 10s);
+    const Usage k1 = game.usage();
+    add({"window: CPU at a key wait, 10 s",
+         format("%.3f ms, ", (k1.cpuSeconds - k0.cpuSeconds) * 1000) +
+             std::to_string(k1.wakeups - k0.wakeups) + " wake-ups",
+         "", "-", "0 wake-ups", verdict(k1.wakeups == k0.wakeups)});
+    xkeys(x.display(), "space");
     pumpAll({&game}, 500ms);
-    const Usage u0 = game.usage();
+    const Usage u0 = game.usage();  // the map's prompt: the cursor blinks
     pumpAll({&game}, 10s);
     const Usage u1 = game.usage();
+    // The blink turns the cursor on or off every 125 ms; each turn may wake the
+    // program twice, for the timer and for the window system's answer to the drawing.
+    constexpr long kTurns = 10'000 / 125;
+    const long wakes = u1.wakeups - u0.wakeups;
     add({"window: CPU at the map's prompt, 10 s",
-         format("%.3f ms, ", (u1.cpuSeconds - u0.cpuSeconds) * 1000) +
-             std::to_string(u1.wakeups - u0.wakeups) + " wake-ups",
-         "the cursor's blink", "-", "only the blink wakes it", ""});
+         format("%.3f ms, ", (u1.cpuSeconds - u0.cpuSeconds) * 1000) + std::to_string(wakes) +
+             " wake-ups",
+         std::to_string(kTurns) + " turns of the cursor's blink",
+         ratio(static_cast<double>(wakes), static_cast<double>(kTurns)), "only the blink wakes it",
+         verdict(wakes <= 2 * kTurns + 2)});
     xkeys(x.display(), "t u l i space m i e h e t Return 8 Return");
     pumpAll({&game}, 500ms);
     xkeys(x.display(), "8 Return");
