@@ -278,6 +278,7 @@ void Terminal::setUp()
 
     ::pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK);
     installHandlers();
+    size_ = size();  // asked again only when the terminal says it changed
     write(noMargins + capability("civis"));
     gProgramMode = 1;
     open_ = true;
@@ -310,13 +311,14 @@ void Terminal::present(const Grid& grid, std::optional<CursorMark> mark)
     grid_ = grid;
     mark_ = mark;
     presented_ = true;
-    if (gProgramMode) write(renderer_.update(grid_, mark_, size()));
+    if (gProgramMode) write(renderer_.update(grid_, mark_, size_));
 }
 
 void Terminal::redraw()
 {
     renderer_.invalidate();
-    if (presented_ && gProgramMode) write(renderer_.update(grid_, mark_, size()));
+    size_ = size();
+    if (presented_ && gProgramMode) write(renderer_.update(grid_, mark_, size_));
 }
 
 void Terminal::beep()

@@ -57,6 +57,7 @@ private:
     Grid grid_{};
     std::optional<CursorMark> mark_;
     bool presented_ = false;
+    TerminalSize size_;  // as last asked: at entering and at each SIGWINCH
     std::string enterBytes_;
     bool closed_ = false;  // the terminal has gone away
     int endSignal_ = 0;
