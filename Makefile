@@ -4,6 +4,8 @@
 BUILD ?= build
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUHALO_WERROR=ON
+# How many compilers and tests run at once; `make test JOBS=4` on a shared machine.
+JOBS ?= $(shell nproc)
 
 .PHONY: setup configure build play window test package bench clean
 
@@ -14,7 +16,7 @@ configure: setup
 	@cmake -S . -B $(BUILD) $(if $(wildcard $(BUILD)/CMakeCache.txt),,$(GENERATOR)) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
-	@cmake --build $(BUILD) --parallel
+	@cmake --build $(BUILD) --parallel $(JOBS)
 
 play: build
 	@./$(BUILD)/ruhalo
@@ -23,7 +25,7 @@ window: build
 	@./$(BUILD)/ruhalo-window
 
 test: build
-	@ctest --test-dir $(BUILD) --output-on-failure --parallel $$(nproc)
+	@ctest --test-dir $(BUILD) --output-on-failure --parallel $(JOBS)
 
 # The Debian package: build/ruhalo_<version>_<arch>.deb.
 package: build
