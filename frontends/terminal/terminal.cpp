@@ -329,6 +329,7 @@ void Terminal::beep()
 void Terminal::enter()
 {
     ::reset_prog_mode();
+    inputWaiting_ = true;  // keys typed while the game was stopped
     write(enterBytes_);
     gProgramMode = 1;
     redraw();
@@ -361,6 +362,9 @@ void Terminal::suspend()
 bool Terminal::handleSignals()
 {
     char signals[64];
+    // A signal that comes after the last read below leaves the pipe readable for the next poll.
+    if (!signalsWaiting_) return endSignal_ == 0 && !closed_;
+    signalsWaiting_ = false;
     for (;;) {
         const ssize_t n = ::read(gSignalPipe[0], signals, sizeof signals);
         if (n <= 0) break;
@@ -418,11 +422,16 @@ std::optional<KeyPress> Terminal::nextPress(std::optional<std::chrono::milliseco
             events_.pop_front();
             return press;
         }
-        // What ncurses holds or the terminal has sent already comes first.
-        const int code = ::wgetch(stdscr);
-        if (code != ERR) {
-            decode(code);
-            continue;
+        // What ncurses holds or the terminal has sent already comes first. Once
+        // ncurses has nothing, it is asked again only when the poll says the
+        // terminal sent more: a paced frame costs one poll and one write.
+        if (inputWaiting_) {
+            const int code = ::wgetch(stdscr);
+            if (code != ERR) {
+                decode(code);
+                continue;
+            }
+            inputWaiting_ = false;
         }
         int waitMs = -1;
         if (decoder_.holding()) {
@@ -438,7 +447,12 @@ std::optional<KeyPress> Terminal::nextPress(std::optional<std::chrono::milliseco
         }
         pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {gSignalPipe[0], POLLIN, 0}};
         const int ready = ::poll(fds, 2, waitMs);
-        if (ready < 0) continue;  // a signal: its byte is in the pipe
+        if (ready < 0) {
+            signalsWaiting_ = true;  // a signal: its byte is in the pipe
+            continue;
+        }
+        if (fds[0].revents & POLLIN) inputWaiting_ = true;
+        if (fds[1].revents & POLLIN) signalsWaiting_ = true;
         if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) closed_ = true;
         if (fds[0].revents & POLLIN) {
             int available = 0;
