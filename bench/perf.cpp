@@ -63,6 +63,14 @@ std::string ratio(double ours, double reference)
     return format("%.2f×", ours / reference);
 }
 
+// Of wake-ups, where the reference may have none: a ratio, "0 = 0" when
+// neither has any, or how many more.
+std::string countRatio(long ours, long reference)
+{
+    if (reference > 0) return ratio(static_cast<double>(ours), static_cast<double>(reference));
+    return ours == 0 ? "0 = 0" : "+" + std::to_string(ours);
+}
+
 std::string verdict(bool met)
 {
     return met ? "met" : "NOT met";
@@ -201,7 +209,7 @@ void restFigures()
                            "CPU at rest: an unlimited pause, 10 s"};
     for (std::size_t i = 1; i < all.size(); ++i) {
         add({names[i], format("%.3f ms, ", cpuMs(i)) + std::to_string(wakes(i)) + " wake-ups",
-             reference, "-", "0 wake-ups, CPU as the reference",
+             reference, countRatio(wakes(i), wakes(0)), "0 wake-ups, CPU as the reference",
              verdict(wakes(i) == 0 && cpuMs(i) <= cpuMs(0) + 1.0)});
     }
 
@@ -215,25 +223,39 @@ void restFigures()
          ratio(static_cast<double>(prompt.mapBytes), static_cast<double>(characters)), "", ""});
 }
 
-void latencyFigures()
+// From each key written to the terminal until the first bytes of the answer
+// arrive, every other key a Backspace; the first key only readies the program.
+std::vector<double> keyDelays(Child& c, int keys)
 {
-    progress("key to screen: the prompt (41 keys) and the title (15 runs)");
-    Navigated n = startGame(Stop::kPrompt);
-    Child& c = *n.child;
-    std::vector<double> prompt;
-    for (int i = 0; i <= 40; ++i) {
+    std::vector<double> delays;
+    for (int i = 0; i <= keys; ++i) {
         c.waitQuiet(30ms, 1000ms);
         const std::size_t before = c.chunks().size();
         const auto sent = SteadyClock::now();
         c.send(i % 2 ? "\x7f" : "1");
         c.pump(1000ms);
         if (c.chunks().size() > before && i > 0)
-            prompt.push_back(millis(c.chunks()[before].at - sent));
+            delays.push_back(millis(c.chunks()[before].at - sent));
     }
+    return delays;
+}
+
+void latencyFigures()
+{
+    progress(
+        "key to screen: the prompt and a program that echoes (40 keys each), the title (15 runs)");
+    Child echo{program("bench/ruhalo_ref_echo")};
+    echo.pump(2000ms);
+    const double floor = median(keyDelays(echo, 40));
+    Navigated n = startGame(Stop::kPrompt);
+    const std::vector<double> prompt = keyDelays(*n.child, 40);
     const double atPrompt = median(prompt);
-    add({"key to screen at the prompt (median)", format("%.3f ms", atPrompt), "", "-", "< 1 ms",
+    add({"key to screen at the prompt (median)", format("%.3f ms", atPrompt),
+         format("%.3f ms a program that echoes", floor), ratio(atPrompt, floor), "< 1 ms",
          verdict(!prompt.empty() && atPrompt < 1.0)});
 
+    // A key at the title ends it after the cycle's last frame, which is then
+    // drawn at once: the screen answers with the introduction.
     std::vector<double> title;
     double worst = 0;
     for (int i = 0; i < 15; ++i) {
@@ -251,8 +273,10 @@ void latencyFigures()
     }
     const double atTitle = median(title);
     add({"key to screen at the title (median)", format("%.3f ms", atTitle),
-         format("worst %.1f ms; a cycle is 275 ms", worst), "-", "< 100 ms",
+         format("%.3f ms a program that echoes", floor), ratio(atTitle, floor), "< 100 ms",
          verdict(!title.empty() && atTitle < 100.0)});
+    add({"  the slowest of the 15 title runs", format("%.3f ms", worst),
+         "a cycle of five frames is 275 ms", "-", "", ""});
 }
 
 void startupAndMemory()

@@ -59,7 +59,7 @@ private:
     bool presented_ = false;
     bool inputWaiting_ = true;    // ncurses may hold keys or the terminal may have sent some
     bool signalsWaiting_ = true;  // the signal pipe may hold bytes
-    TerminalSize size_;  // as last asked: at entering and at each SIGWINCH
+    TerminalSize size_;           // as last asked: at entering and at each SIGWINCH
     std::string enterBytes_;
     bool closed_ = false;  // the terminal has gone away
     int endSignal_ = 0;
