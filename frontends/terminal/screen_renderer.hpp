@@ -19,6 +19,9 @@ struct CursorCaps {
     std::string show;       // cnorm
     std::string block;      // Ss with the steady block, or empty where the shape is fixed
     std::string underline;  // Ss with the steady underline
+    // Writing the last column leaves the cursor on that row: the terminal has
+    // no automatic margins, puts them off, or waits there to wrap.
+    bool lastColumnKeepsRow = false;
 };
 
 struct TerminalSize {
@@ -43,6 +46,10 @@ public:
     // update clears and draws everything.
     void invalidate();
 
+    // A line feed moves the cursor straight down, the column kept: the
+    // terminal's output adds no carriage return to it.
+    void setLineFeedMovesDown(bool down) { lineFeedMovesDown_ = down; }
+
     // The shape was set at some time, so it is put back at exit.
     bool shapeChanged() const { return shapeChanged_; }
 
@@ -56,8 +63,9 @@ private:
     Grid shown_{};
     bool valid_ = false;
     TerminalSize size_;
+    bool lineFeedMovesDown_ = false;
     int row_ = -1;  // where the terminal's cursor stands (from 1), -1 unknown
-    int col_ = -1;
+    int col_ = -1;  // kCols + 1 after the last column: the row known, the column not sure
     int colour_ = -1;  // the palette colour selected, -1 unknown
     enum class Shape { kUnknown, kBlock, kUnderline } shape_ = Shape::kUnknown;
     std::optional<bool> visible_;

@@ -110,6 +110,15 @@ std::string withParameter(const std::string& cap, int value)
     return s ? s : "";
 }
 
+// Whether the terminal's output settings leave a line feed alone, without a
+// carriage return added (ncurses' program mode puts that translation off).
+bool lineFeedMovesDown()
+{
+    termios modes{};
+    if (::tcgetattr(STDOUT_FILENO, &modes) != 0) return false;
+    return (modes.c_oflag & OPOST) == 0 || (modes.c_oflag & ONLCR) == 0;
+}
+
 bool utf8Locale()
 {
     const char* codeset = nl_langinfo(CODESET);
@@ -229,6 +238,9 @@ std::unique_ptr<Terminal> Terminal::open(std::string& error)
     const std::string shape = capability("Ss");
     caps.block = withParameter(shape, 2);
     caps.underline = withParameter(shape, 4);
+    // Automatic margins are put off where they can be put back (see setUp).
+    const bool marginsOff = !capability("smam").empty() && !capability("rmam").empty();
+    caps.lastColumnKeepsRow = tigetflag("am") <= 0 || tigetflag("xenl") > 0 || marginsOff;
     del_curterm(cur_term);
 
     std::unique_ptr<Terminal> terminal{new Terminal(chooseColourMode(traits), caps)};
@@ -279,6 +291,7 @@ void Terminal::setUp()
     ::pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK);
     installHandlers();
     size_ = size();  // asked again only when the terminal says it changed
+    renderer_.setLineFeedMovesDown(lineFeedMovesDown());
     write(noMargins + capability("civis"));
     gProgramMode = 1;
     open_ = true;
@@ -329,6 +342,7 @@ void Terminal::beep()
 void Terminal::enter()
 {
     ::reset_prog_mode();
+    renderer_.setLineFeedMovesDown(lineFeedMovesDown());
     inputWaiting_ = true;  // keys typed while the game was stopped
     write(enterBytes_);
     gProgramMode = 1;
