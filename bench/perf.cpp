@@ -388,14 +388,21 @@ void windowFigures()
         progress("no Xvfb: the window's figures are left out");
         return;
     }
-    progress("window under Xvfb: peak memory and rest, 10 s");
+    progress("window under Xvfb: the bare SDL window at rest, 10 s; the game at rest, 2 x 10 s");
     const std::map<std::string, std::string> env{{"DISPLAY", x.display()}};
     long barePeak = 0;
+    Usage bare0, bare1;  // the bare window at rest, blocked in SDL_WaitEvent
     {
         Child bare{program("bench/ruhalo_ref_sdl_window"), "xterm-256color", 30, 80, env};
         pumpAll({&bare}, 1500ms);
-        barePeak = bare.usage().peakKb;
+        bare0 = bare.usage();
+        pumpAll({&bare}, 10s);
+        bare1 = bare.usage();
+        barePeak = bare1.peakKb;
     }
+    const std::string bareRest = format("%.3f ms, ", (bare1.cpuSeconds - bare0.cpuSeconds) * 1000) +
+                                 std::to_string(bare1.wakeups - bare0.wakeups) +
+                                 " wake-ups bare SDL window";
     Child game{window, "xterm-256color", 30, 80, env};
     pumpAll({&game}, 1500ms);
     xkeys(x.display(), "space");  // the title
@@ -406,7 +413,8 @@ void windowFigures()
     add({"window: CPU at a key wait, 10 s",
          format("%.3f ms, ", (k1.cpuSeconds - k0.cpuSeconds) * 1000) +
              std::to_string(k1.wakeups - k0.wakeups) + " wake-ups",
-         "", "-", "0 wake-ups", verdict(k1.wakeups == k0.wakeups)});
+         bareRest, countRatio(k1.wakeups - k0.wakeups, bare1.wakeups - bare0.wakeups), "0 wake-ups",
+         verdict(k1.wakeups == k0.wakeups)});
     xkeys(x.display(), "space");
     pumpAll({&game}, 500ms);
     const Usage u0 = game.usage();  // the map's prompt: the cursor blinks
@@ -432,11 +440,18 @@ void windowFigures()
     xkeys(x.display(), "space");
     rusage ru{};
     const int status = game.finish(3000ms, &ru);
+    if (status != 0) {
+        const std::string& out = game.output();
+        progress("the window program ended with " + std::to_string(status) + ", its last words: " +
+                 out.substr(out.size() - std::min<std::size_t>(out.size(), 600)));
+    }
     const double peak = static_cast<double>(std::max(seen, ru.ru_maxrss));
-    add({"window: peak memory through a scripted game (exit " + std::to_string(status) + ")",
-         format("%.0f kB", peak), format("%.0f kB bare SDL window", static_cast<double>(barePeak)),
+    add({"window: peak memory through a scripted game", format("%.0f kB", peak),
+         format("%.0f kB bare SDL window", static_cast<double>(barePeak)),
          ratio(peak, static_cast<double>(barePeak)), "≤ 1.5×",
-         verdict(status == 0 && peak <= 1.5 * static_cast<double>(barePeak))});
+         verdict(status >= 0 && peak <= 1.5 * static_cast<double>(barePeak))});
+    add({"  the scripted game's exit status", std::to_string(status), "", "-", "0",
+         verdict(status == 0)});
 }
 
 void print()
