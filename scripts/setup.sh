@@ -8,6 +8,8 @@ packages=(
     libncurses-dev ncurses-term
     googletest libgtest-dev
     tmux
+    clang-14            # the libFuzzer targets under fuzz/
+    libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes for clang
 )
 
 missing=()
