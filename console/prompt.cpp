@@ -55,7 +55,8 @@ public:
         redraw(0);
     }
 
-    enum class Outcome { kEditing, kEnter, kBreak };
+    // Ctrl+C ends the text at its end, Ctrl+Break at the editing position.
+    enum class Outcome { kEditing, kEnter, kBreak, kBreakHere };
 
     Outcome handle(std::string_view key)
     {
@@ -81,6 +82,12 @@ public:
         const int last = startCol_ - 1 + static_cast<int>(line_.size()) - 1;
         con_.row_ = startRow_ + last / kCols;
         con_.col_ = last % kCols + 2;  // 81 when the text ends in column 80
+    }
+
+    void moveToPosition()
+    {
+        con_.row_ = rowOf(pos_);
+        con_.col_ = colOf(pos_);
     }
 
     const std::string& line() const { return line_; }
@@ -140,7 +147,7 @@ private:
     {
         switch (scan) {
             case key::kBreak:
-                return Outcome::kBreak;
+                return Outcome::kBreakHere;
             case key::kDel:
                 if (pos_ < line_.size()) line_.erase(pos_, 1);
                 return Outcome::kEditing;
@@ -268,9 +275,13 @@ std::string Console::promptLine()
             queue_.pop_front();
             outcome = editor.handle(key);
         }
-        editor.moveToEnd();
+        if (outcome == LineEditor::Outcome::kBreakHere) {
+            editor.moveToPosition();
+        } else {
+            editor.moveToEnd();
+        }
         mark_.reset();
-        if (outcome == LineEditor::Outcome::kBreak) {
+        if (outcome == LineEditor::Outcome::kBreak || outcome == LineEditor::Outcome::kBreakHere) {
             breakSequence();
             return {};
         }

@@ -1,12 +1,222 @@
-// Not built yet: the way in leads back to the map.
-#include "game/screens.hpp"
+// The Golden Noodle: protection money won in a fight with Mei Ling's kung fu
+// fighters, a cup of noodles once the bar pays, and the massage parlour in the
+// back room for sale.
+#include "game/menu.hpp"
 
 namespace ruhalo {
 
+// The map always comes in here, so the demand stays on offer after it is won.
 Next NoodleArrival(Game& game)
 {
+    return showMenu(game,
+                    {
+                        "",
+                        "",
+                        " Saavut Kultaiseen Nuudeliin...",
+                        "",
+                        "",
+                        " 1 = Vaadi suojelurahaa",
+                        "",
+                        " 2 = Mene takahuoneeseen",
+                        "",
+                        " 3 = Mene pois",
+                        "",
+                    },
+                    game.state.noodleChoice,
+                    {{"1", NoodleFightCheck}, {"2", BackRoomEntry}, {"3", CityMap}}, NoodleArrival);
+}
+
+// The way back from the back room.
+Next NoodleEntry(Game& game)
+{
     game.console.clearScreen();
-    return CityMap;
+    return game.state.noodlesPay == kNo ? NoodleArrival : NoodleLounge;
+}
+
+Next NoodleLounge(Game& game)
+{
+    return showMenu(game,
+                    {
+                        "",
+                        "",
+                        " Hillut Kultaisessa Nuudelissa...",
+                        " Huom. Nuudelit maksavat sinulle jo..",
+                        "",
+                        " 1 = Popsi nuudeleita",
+                        "",
+                        " 2 = Mene takahuoneeseen",
+                        "",
+                        " 3 = Mene pois",
+                        "",
+                    },
+                    game.state.noodleLoungeChoice,
+                    {{"1", NoodleMeal}, {"2", BackRoomEntry}, {"3", CityMap}}, NoodleLounge);
+}
+
+Next NoodleMeal(Game& game)
+{
+    return showMessage(game,
+                       {.rows =
+                            {
+                                "",
+                                "",
+                                " Vedät kupillisen nuudeleita..",
+                                "",
+                                "",
+                                "",
+                            }},
+                       NoodleLounge);
+}
+
+// More than 65 henchmen win; there is no luck in it.
+Next NoodleFightCheck(Game& game)
+{
+    game.console.clearScreen();
+    return game.state.henchmen > 65 ? NoodleFightWon : NoodleThrownOut;
+}
+
+Next NoodleThrownOut(Game& game)
+{
+    return showMessage(
+        game,
+        {.rows =
+             {
+                 "",
+                 "",
+                 " Kung Fu kinkit heittävät sinut ulos!! Sinulla ei ole tarpeeksi ruhaloja!",
+                 " Tarvitset noin 60 - 70 ruhaloa!",
+                 "",
+             }},
+        CityMap);
+}
+
+// Won again, the fight repeats every change but the daily income stays 500.
+// The text speaks of a couple of lost henchmen; the loss is always 35.
+Next NoodleFightWon(Game& game)
+{
+    return showMessage(
+        game,
+        {.rows =
+             {
+                 "",
+                 "",
+                 " Sinun ruhalosi pieksevät nuudeli-karatekat ja Mei Ling lupaa maksaa",
+                 " joka päivä 500 dollarin suojelurahansa!! Wohoo! ",
+                 " Saatoit muuten menettää pari ruhaloa tappelussa!",
+                 "",
+                 "",
+                 "",
+                 "",
+             },
+         .afterRows =
+             [](GameState& s) {
+                 s.henchmen -= 35;
+                 s.noodlesPay = kYes;
+                 s.incomeSources += 1;
+                 s.mafiosoRating += 35;
+             }},
+        NoodleLounge);
+}
+
+Next BackRoomEntry(Game& game)
+{
+    game.console.clearScreen();
+    return game.state.ownsParlour == kNo ? BackRoom : BackRoomOwned;
+}
+
+Next BackRoom(Game& game)
+{
+    return showMenu(game,
+                    {
+                        "",
+                        "",
+                        " Kultaisen Nuudelin takahuoneessa on thai-`hieromo`.",
+                        "",
+                        " 1 = Osta paikka",
+                        "",
+                        " 2 = Mene pois",
+                        "",
+                        "",
+                    },
+                    game.state.backRoomChoice, {{"1", ParlourOffer}, {"2", NoodleEntry}}, BackRoom);
+}
+
+Next BackRoomOwned(Game& game)
+{
+    return showMenu(game,
+                    {
+                        "",
+                        "",
+                        " Kultaisen Nuudelin takahuoneessa on thai-`hieromo`.",
+                        " Omistat jo tämän murjun.",
+                        "",
+                        " 1 = Mene pois",
+                        "",
+                        "",
+                    },
+                    game.state.backRoomChoice, {{"1", NoodleEntry}}, BackRoomOwned);
+}
+
+// "2" turns the offer down into the back room, not back to the front.
+Next ParlourOffer(Game& game)
+{
+    return showMenu(game,
+                    {
+                        "",
+                        "",
+                        " Mei Ling suostuu myymään `hieromonsa` hintaan 20 000 dollaria...",
+                        "",
+                        " 1 = Osta",
+                        "",
+                        " 2 = Ei onnistu",
+                        "",
+                    },
+                    game.state.parlourChoice, {{"1", ParlourMoneyCheck}, {"2", BackRoom}},
+                    ParlourOffer);
+}
+
+// Exactly 20000 is enough.
+Next ParlourMoneyCheck(Game& game)
+{
+    game.console.clearScreen();
+    return game.state.money >= 20000 ? ParlourDeal : ParlourNoCash;
+}
+
+Next ParlourNoCash(Game& game)
+{
+    return showMessage(game,
+                       {.rows =
+                            {
+                                "",
+                                "",
+                                " Hommaa käteistä!",
+                                "",
+                            }},
+                       NoodleEntry);
+}
+
+// Ends with a pause: its key stays queued for the map's prompt.
+Next ParlourDeal(Game& game)
+{
+    return showMessage(game,
+                       {.rows =
+                            {
+                                "",
+                                "",
+                                " Saat hieromon! Se tuottaa 500 dollaria per day!",
+                                "",
+                                "",
+                                "",
+                            },
+                        .ending = Ending::kPause,
+                        .afterRows =
+                            [](GameState& s) {
+                                s.money -= 20000;
+                                s.incomeSources += 1;
+                                s.mafiosoRating += 20;
+                                s.ownsParlour = kYes;
+                            }},
+                       CityMap);
 }
 
 }  // namespace ruhalo

@@ -1,12 +1,110 @@
-// Not built yet: the way in leads back to the map.
-#include "game/screens.hpp"
+// Markus's dance bar: protection money won in a fight with Markus's gorillas,
+// and the dance to watch once the bar pays.
+#include "game/menu.hpp"
 
 namespace ruhalo {
 
 Next BarEntry(Game& game)
 {
     game.console.clearScreen();
-    return CityMap;
+    return game.state.barPays == kNo ? BarArrival : BarLounge;
+}
+
+Next BarArrival(Game& game)
+{
+    return showMenu(game,
+                    {
+                        "",
+                        "",
+                        " Saavut Markuksen `tanssibaariin`...",
+                        "",
+                        "",
+                        " 1 = Vaadi suojelurahaa",
+                        "",
+                        " 2 = Mene pois",
+                        "",
+                    },
+                    game.state.barChoice, {{"1", BarFightCheck}, {"2", CityMap}}, BarArrival);
+}
+
+Next BarLounge(Game& game)
+{
+    return showMenu(game,
+                    {
+                        "",
+                        "",
+                        " Hillut Markuksen `tanssibaarissa`...",
+                        " Huom. Markus maksaa sinulle jo..",
+                        "",
+                        " 1 = Katso tanssia",
+                        "",
+                        " 2 = Mene pois",
+                        "",
+                    },
+                    game.state.barLoungeChoice, {{"1", BarDance}, {"2", CityMap}}, BarLounge);
+}
+
+Next BarDance(Game& game)
+{
+    return showMessage(game,
+                       {.rows =
+                            {
+                                "",
+                                "",
+                                " `Tanssi` on liian härskiä katsottavaa...",
+                                "",
+                                "",
+                                "",
+                                "",
+                            }},
+                       BarLounge);
+}
+
+// More than 25 henchmen win; there is no luck in it.
+Next BarFightCheck(Game& game)
+{
+    game.console.clearScreen();
+    return game.state.henchmen > 25 ? BarFightWon : BarThrownOut;
+}
+
+Next BarThrownOut(Game& game)
+{
+    return showMessage(
+        game,
+        {.rows =
+             {
+                 "",
+                 "",
+                 " Markuksen gorillat heittävät sinut ulos!! Sinulla ei ole tarpeeksi",
+                 " ruhaloja! Tarvitset noin 20 - 30 ruhaloa!",
+                 "",
+             }},
+        CityMap);
+}
+
+// The text speaks of a couple of lost henchmen; the loss is always 15.
+Next BarFightWon(Game& game)
+{
+    return showMessage(game,
+                       {.rows =
+                            {
+                                "",
+                                "",
+                                " Sinun ruhalosi ja Markuksen gorillat ottavat yhteen!! Voitat!!",
+                                " Markus lupaa maksaa joka päivä 300 dollaria suojelurahaa!",
+                                " Sodassa saattoi mennä pari ruhaloa..",
+                                "",
+                                "",
+                                "",
+                            },
+                        .afterRows =
+                            [](GameState& s) {
+                                s.henchmen -= 15;
+                                s.barPays = kYes;
+                                s.incomeSources += 1;
+                                s.mafiosoRating += 10;
+                            }},
+                       BarLounge);
 }
 
 }  // namespace ruhalo

@@ -76,7 +76,7 @@ Scenario& Scenario::run()
     return *this;
 }
 
-Scenario& Scenario::rigRolls(int k, std::initializer_list<int> values)
+Scenario& Scenario::rigRolls(int k, const std::vector<int>& values)
 {
     settle();
     std::uint32_t state = console_.randomState();

@@ -41,7 +41,7 @@ public:
 
     // Queues clock readings so that the next rolls of k give these values, from
     // the random state the game holds now.
-    Scenario& rigRolls(int k, std::initializer_list<int> values);
+    Scenario& rigRolls(int k, const std::vector<int>& values);
 
     std::string row(int n);   // all 80 cells, trailing blanks kept
     std::string text(int n);  // the row without its trailing blanks

@@ -81,6 +81,12 @@ void ScriptedKeyboard::close()
     add({Item::Kind::kClose, {}, {}});
 }
 
+std::size_t ScriptedKeyboard::pending()
+{
+    std::lock_guard lock{mutex_};
+    return script_.size();
+}
+
 void ScriptedKeyboard::setStepping(bool stepping)
 {
     std::lock_guard lock{mutex_};
@@ -108,6 +114,7 @@ std::optional<KeyPress> ScriptedKeyboard::nextPress(
     using Kind = Item::Kind;
     std::unique_lock lock{mutex_};
     const bool blocking = !timeout || timeout->count() > 0;
+    std::optional<std::chrono::milliseconds> left = timeout;
     if (blocking) ++blockingWaits_;
     for (;;) {
         if (script_.empty()) {
@@ -135,12 +142,15 @@ std::optional<KeyPress> ScriptedKeyboard::nextPress(
             }
             case Kind::kWait: {
                 if (!blocking) return std::nullopt;
-                if (timeout && *timeout < item.wait) {
-                    item.wait -= *timeout;
-                    clock_.advance(*timeout);
+                if (left && *left <= item.wait) {
+                    // The wait times out within this pause of the script.
+                    clock_.advance(*left);
+                    item.wait -= *left;
+                    if (item.wait.count() == 0) script_.pop_front();
                     return std::nullopt;
                 }
                 clock_.advance(item.wait);
+                if (left) *left -= item.wait;
                 script_.pop_front();
                 continue;
             }

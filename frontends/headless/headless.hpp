@@ -85,6 +85,7 @@ public:
 
     std::optional<KeyPress> nextPress(std::optional<std::chrono::milliseconds> timeout) override;
     int blockingWaits() const { return blockingWaits_; }
+    std::size_t pending();  // script items not yet delivered
 
 private:
     void add(Item item);
