@@ -8,6 +8,7 @@ packages=(
     libncurses-dev ncurses-term
     googletest libgtest-dev
     tmux
+    libvterm-dev  # the terminal emulator the end-to-end tests run the program in
     clang-14            # the libFuzzer targets under fuzz/
     libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes for clang
 )
