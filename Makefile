@@ -1,5 +1,6 @@
-# The two commands of the README: `make play` and `make test`. Each first runs
-# the setup step, which installs missing Debian packages and is otherwise a no-op.
+# The commands of the README: `make play`, `make window`, `make test` and
+# `make package`. Each first runs the setup step, which installs missing Debian
+# packages and is otherwise a no-op.
 BUILD ?= build
 # The same core and tests with AddressSanitizer and UBSan, and the libFuzzer targets (clang).
 ASAN_BUILD ?= build-asan
@@ -15,7 +16,7 @@ SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:de
 FUZZ_SECONDS ?= 600
 SOAK_DAYS ?= 1000000
 
-.PHONY: setup configure build play test clean asan fuzz-build fuzz soak check-floats
+.PHONY: setup configure build play window test package clean asan fuzz-build fuzz soak check-floats
 
 setup:
 	@bash scripts/setup.sh
@@ -37,6 +38,9 @@ fuzz-build: setup
 play: build
 	@./$(BUILD)/ruhalo
 
+window: build
+	@./$(BUILD)/ruhalo-window
+
 test: build asan fuzz-build
 	@ctest --test-dir $(BUILD) --output-on-failure --parallel $$(nproc)
 	@$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure --parallel $$(nproc)
@@ -53,6 +57,10 @@ soak: build
 # The number form of every finite float against the slow reference.
 check-floats: build
 	@./$(BUILD)/fuzz/ruhalo_check_floats
+
+# The Debian package: build/ruhalo_<version>_<arch>.deb.
+package: build
+	@cmake --build $(BUILD) --target package
 
 clean:
 	@rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

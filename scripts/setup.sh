@@ -11,6 +11,17 @@ packages=(
     libvterm-dev  # the terminal emulator the end-to-end tests run the program in
     clang-14            # the libFuzzer targets under fuzz/
     libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes for clang
+    libsdl2-dev           # the window front end
+    xfonts-terminus-dos   # the window's code page 437 font, converted at build time
+    xvfb xdotool imagemagick  # the window test: a virtual screen, typed keys, screenshots
+    libx11-dev            # the window test's helper that closes the window
+    file                  # lets CPack work out the .deb's run-time dependencies
+    dpkg-dev              # dpkg-shlibdeps, for the same
+    lintian               # checks the .deb in the package test
+    desktop-file-utils    # desktop-file-validate, for the desktop entry
+    appstream             # appstreamcli validate, for the metainfo
+    man-db                # man -l, to render the manual page
+    groff-base            # groff, behind man
 )
 
 missing=()
