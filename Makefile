@@ -2,10 +2,21 @@
 # `make package`. Each first runs the setup step, which installs missing Debian
 # packages and is otherwise a no-op.
 BUILD ?= build
+# The same core and tests with AddressSanitizer and UBSan, and the libFuzzer targets (clang).
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+# Empty: the build tool's own number of parallel jobs.
+JOBS ?=
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUHALO_WERROR=ON
+FUZZ_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14
+# Any sanitizer report ends the run with a failure.
+SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1 \
+    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+FUZZ_SECONDS ?= 600
+SOAK_DAYS ?= 1000000
 
-.PHONY: setup configure build play window test package clean
+.PHONY: setup configure build play window test package clean asan fuzz-build fuzz soak check-floats
 
 setup:
 	@bash scripts/setup.sh
@@ -14,7 +25,15 @@ configure: setup
 	@cmake -S . -B $(BUILD) $(if $(wildcard $(BUILD)/CMakeCache.txt),,$(GENERATOR)) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
-	@cmake --build $(BUILD) --parallel
+	@cmake --build $(BUILD) --parallel $(JOBS)
+
+asan: setup
+	@cmake -S . -B $(ASAN_BUILD) $(if $(wildcard $(ASAN_BUILD)/CMakeCache.txt),,$(GENERATOR)) $(CMAKE_FLAGS) -DRUHALO_SANITIZE=ON >/dev/null
+	@cmake --build $(ASAN_BUILD) --parallel $(JOBS)
+
+fuzz-build: setup
+	@cmake -S fuzz -B $(FUZZ_BUILD) $(if $(wildcard $(FUZZ_BUILD)/CMakeCache.txt),,$(GENERATOR)) $(FUZZ_FLAGS) >/dev/null
+	@cmake --build $(FUZZ_BUILD) --parallel $(JOBS)
 
 play: build
 	@./$(BUILD)/ruhalo
@@ -22,12 +41,26 @@ play: build
 window: build
 	@./$(BUILD)/ruhalo-window
 
-test: build
+test: build asan fuzz-build
 	@ctest --test-dir $(BUILD) --output-on-failure --parallel $$(nproc)
+	@$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure --parallel $$(nproc)
+	@ctest --test-dir $(FUZZ_BUILD) --output-on-failure --parallel $$(nproc)
+
+# Each fuzz target for FUZZ_SECONDS, one after the other, growing the corpus in $(FUZZ_BUILD).
+fuzz: fuzz-build
+	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The whole-game soak for SOAK_DAYS game-days.
+soak: build
+	@./$(BUILD)/soak/ruhalo_soak --days $(SOAK_DAYS) --seed $${SEED:-$$(date +%s)}
+
+# The number form of every finite float against the slow reference.
+check-floats: build
+	@./$(BUILD)/fuzz/ruhalo_check_floats
 
 # The Debian package: build/ruhalo_<version>_<arch>.deb.
 package: build
 	@cmake --build $(BUILD) --target package
 
 clean:
-	@rm -rf $(BUILD)
+	@rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

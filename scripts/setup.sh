@@ -9,6 +9,8 @@ packages=(
     googletest libgtest-dev
     tmux
     libvterm-dev  # the terminal emulator the end-to-end tests run the program in
+    clang-14            # the libFuzzer targets under fuzz/
+    libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes for clang
     libsdl2-dev           # the window front end
     xfonts-terminus-dos   # the window's code page 437 font, converted at build time
     xvfb xdotool imagemagick  # the window test: a virtual screen, typed keys, screenshots
