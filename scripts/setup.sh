@@ -8,6 +8,9 @@ packages=(
     libncurses-dev ncurses-term
     googletest libgtest-dev
     tmux
+    emscripten  # the browser build: the core compiled to WebAssembly
+    chromium    # the browser test loads the page in it, headless
+    nodejs      # runs the browser test's driver (npm comes with it)
 )
 
 missing=()
