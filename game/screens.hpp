@@ -40,14 +40,14 @@ private:
     X(CityMap) X(HiddenMoneyEntry) X(HiddenHenchmanEntry) X(AdvanceDay) \
     X(FarewellScreen) X(GameOverScreen) X(EndOfGame)
 
-#define RUHALO_POLICE_SCREENS(X) X(PoliceEntry)
+#define RUHALO_POLICE_SCREENS(X) X(PoliceEntry) X(PoliceOffer) X(PoliceMoneyCheck) X(PoliceNoMoney) X(PoliceDeal) X(PoliceIdle)
 #define RUHALO_NOODLE_SCREENS(X) X(NoodleArrival) X(NoodleEntry) X(NoodleLounge) X(NoodleMeal) X(NoodleFightCheck) X(NoodleThrownOut) X(NoodleFightWon) X(BackRoomEntry) X(BackRoom) X(BackRoomOwned) X(ParlourOffer) X(ParlourMoneyCheck) X(ParlourNoCash) X(ParlourDeal)
 #define RUHALO_BAR_SCREENS(X) X(BarEntry) X(BarArrival) X(BarLounge) X(BarDance) X(BarFightCheck) X(BarThrownOut) X(BarFightWon)
-#define RUHALO_BANK_SCREENS(X) X(BankHall)
-#define RUHALO_PIZZERIA_SCREENS(X) X(PizzeriaEntry)
-#define RUHALO_CLUB_SCREENS(X) X(ClubArrival)
-#define RUHALO_HOTEL_SCREENS(X) X(HotelLobby)
-#define RUHALO_DOG_FIGHT_SCREENS(X)
+#define RUHALO_BANK_SCREENS(X) X(BankHall) X(HeistCheck) X(HeistTooFew) X(HeistDraw) X(HeistFailed) X(HeistSucceeded)
+#define RUHALO_PIZZERIA_SCREENS(X) X(PizzeriaEntry) X(PizzeriaArrival) X(PizzeriaPaidArrival) X(PizzeriaStay) X(ProtectionCheck) X(PizzeriaNoHenchmen) X(PizzeriaProtectionWon) X(PizzeriaLunch) X(TobaccoCheck) X(TobaccoAlready) X(TobaccoOffer) X(TobaccoMoneyCheck) X(TobaccoNoCash) X(TobaccoDeal)
+#define RUHALO_CLUB_SCREENS(X) X(ClubArrival) X(ClubLounge) X(HiringCorner) X(HireCheck) X(HireDone) X(HireRefused)
+#define RUHALO_HOTEL_SCREENS(X) X(HotelLobby) X(DogShopCheck) X(DogAlreadyOwned) X(DogOffer) X(DogMoneyCheck) X(DogTooDear) X(DogBought) X(FightEntryCheck) X(NoDog) X(FightFeeOffer) X(FeeMoneyCheck) X(FightNoMoney)
+#define RUHALO_DOG_FIGHT_SCREENS(X) X(FightStart) X(FightScreen) X(DogAttack) X(BulldogAttack) X(DogHits) X(BulldogBlocks) X(BulldogHits) X(DogBlocks) X(BulldogHpCheck) X(DogHpCheck) X(DogWins) X(DogDies)
 
 #define RUHALO_ALL_SCREENS(X) \
     RUHALO_GAME_SCREENS(X) \

@@ -1,12 +1,107 @@
-// Not built yet: the way in leads back to the map.
-#include "game/screens.hpp"
+// The Hotel Luxus: a fighting dog for 25000 dollars and, while one is owned,
+// an entry fee of 5000 for each fight against the house bulldog. Every screen
+// but the lobby's way out ends in the lobby.
+#include "game/menu.hpp"
 
 namespace ruhalo {
 
+namespace {
+
+constexpr float kDogPrice = 25000;
+constexpr float kFightFee = 5000;
+
+}  // namespace
+
 Next HotelLobby(Game& game)
 {
+    return showMenu(
+        game,
+        {"", "", " Saavut hämärään Hotelli Luxukseen, jossa venäläinen mafia tappeluttaa",
+         " taistelukoiria laittomasti..", "", " 1 = Osallistu koiratappeluun", "",
+         " 2 = Osta koira ", "", " 3 = Mene pois", ""},
+        game.state.hotelChoice, {{"1", FightEntryCheck}, {"2", DogShopCheck}, {"3", CityMap}},
+        HotelLobby);
+}
+
+Next DogShopCheck(Game& game)
+{
     game.console.clearScreen();
-    return CityMap;
+    return game.state.ownsDog == kYes ? DogAlreadyOwned : DogOffer;
+}
+
+Next DogAlreadyOwned(Game& game)
+{
+    return showMessage(game, {.rows = {"", "", " Sinulla on jo koira!!", "", "", ""}}, HotelLobby);
+}
+
+Next DogOffer(Game& game)
+{
+    return showMenu(game,
+                    {"", "", " Laadukas tappelukoira maksaa 25000 dollaria...", "", " 1 = Osta", "",
+                     " 2 = Ei", ""},
+                    game.state.dogOfferChoice, {{"1", DogMoneyCheck}, {"2", HotelLobby}}, DogOffer);
+}
+
+// Strictly more than the price: exactly 25000 buys no dog.
+Next DogMoneyCheck(Game& game)
+{
+    game.console.clearScreen();
+    return game.state.money > kDogPrice ? DogBought : DogTooDear;
+}
+
+Next DogTooDear(Game& game)
+{
+    return showMessage(game, {.rows = {"", "", " Sinulla ei ole varaa koiraan!!", "", "", "", ""}},
+                       HotelLobby);
+}
+
+Next DogBought(Game& game)
+{
+    return showMessage(
+        game,
+        {.rows = {"", "", " Saat koiran! Varo ettei se kuole!!!", "", "", "", "", ""},
+         .afterRows =
+             [](GameState& s) {
+                 s.money -= kDogPrice;
+                 s.ownsDog = kYes;
+             }},
+        HotelLobby);
+}
+
+Next FightEntryCheck(Game& game)
+{
+    game.console.clearScreen();
+    return game.state.ownsDog == kYes ? FightFeeOffer : NoDog;
+}
+
+Next NoDog(Game& game)
+{
+    return showMessage(game, {.rows = {"", "", " Sinulla ei ole koiraa!!", "", "", "", ""}},
+                       HotelLobby);
+}
+
+Next FightFeeOffer(Game& game)
+{
+    return showMenu(
+        game,
+        {"", "", " Sinulla on koira, voit osallistua tappeluun maksamalla 5000 dollaria..", "",
+         " 1 = Okay", "", " 2 = No way", "", ""},
+        game.state.fightFeeChoice, {{"1", FeeMoneyCheck}, {"2", HotelLobby}}, FightFeeOffer);
+}
+
+// The fee is taken here, once per fight: restarts within the fight skip it.
+Next FeeMoneyCheck(Game& game)
+{
+    game.console.clearScreen();
+    if (game.state.money <= kFightFee) return FightNoMoney;
+    game.state.money -= kFightFee;
+    return FightStart;
+}
+
+Next FightNoMoney(Game& game)
+{
+    return showMessage(game, {.rows = {"", "", " Sinulla ei ole rahaa tapella!!", "", "", "", ""}},
+                       HotelLobby);
 }
 
 }  // namespace ruhalo

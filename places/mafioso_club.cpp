@@ -1,12 +1,93 @@
-// Not built yet: the way in leads back to the map.
-#include "game/screens.hpp"
+// The Mafioso club: henchmen hired one at a time for 1000 dollars each.
+#include "game/menu.hpp"
 
 namespace ruhalo {
 
+// Every entry from the map and every refused hire show the arrival text.
 Next ClubArrival(Game& game)
 {
+    return showMenu(game,
+                    {
+                        "",
+                        "",
+                        " Saavut hämäräheikkien suosikkimestaan Mafioso Klubille...",
+                        "",
+                        " 1 = Palkkaa ruhaloja",
+                        "",
+                        " 2 = Mene pois",
+                        "",
+                    },
+                    game.state.clubChoice, {{"1", HiringCorner}, {"2", CityMap}}, ClubArrival);
+}
+
+// Only leaving the hiring corner shows the hanging-out text.
+Next ClubLounge(Game& game)
+{
+    return showMenu(game,
+                    {
+                        "",
+                        "",
+                        " Hillut hämäräheikkien suosikkimestassa Mafioso Klubissa...",
+                        "",
+                        " 1 = Palkkaa ruhaloja",
+                        "",
+                        " 2 = Mene pois",
+                        "",
+                    },
+                    game.state.clubChoice, {{"1", HiringCorner}, {"2", CityMap}}, ClubLounge);
+}
+
+Next HiringCorner(Game& game)
+{
+    Console& con = game.console;
+    con.clearScreen();
+    printRows(con, {
+                       "",
+                       "",
+                       " Hämärissä nurkissa lymyää kaikenlaisia ruhaloja. Liukkaita sisiliaaneja,",
+                       " vahvoja mongoleja, nopeasormisia mutta rumia somaaleja...",
+                       "",
+                       " 1 = Palkkaa ruhalo (1000 dollaria)",
+                       "",
+                       " 2 = Poistu hämäristä nurkista",
+                       "",
+                   });
+    con.printZoned(" Nyk. ruhalot : ");
+    con.printNumber(game.state.henchmen);
+    con.printLine();
+    con.printZoned(" Rahat : ");
+    con.printNumber(game.state.money);
+    con.printLine();
+    return menuChoice(game, game.state.hireChoice, {{"1", HireCheck}, {"2", ClubLounge}},
+                      HiringCorner);
+}
+
+// Exactly 1000 is enough and leaves nothing.
+Next HireCheck(Game& game)
+{
     game.console.clearScreen();
-    return CityMap;
+    return game.state.money >= 1000 ? HireDone : HireRefused;
+}
+
+// No wait: the hiring corner's clear screen takes the confirmation away at once.
+Next HireDone(Game& game)
+{
+    return showMessage(game,
+                       {.rows = {"", "", " Palkkaat ruhalon!!", "", "", "", ""},
+                        .ending = Ending::kNone,
+                        .afterRows =
+                            [](GameState& s) {
+                                s.henchmen += 1;
+                                s.money -= 1000;
+                            }},
+                       HiringCorner);
+}
+
+Next HireRefused(Game& game)
+{
+    return showMessage(game,
+                       {.rows = {"", "", " Sinulla ei ole varaa palkata ruhaloa!!!!", "", "", ""}},
+                       ClubArrival);
 }
 
 }  // namespace ruhalo

@@ -1,12 +1,61 @@
-// Not built yet: the way in leads back to the map.
-#include "game/screens.hpp"
+// The police station: for 250000 dollars the police jail the enemy Don, once
+// in a game; afterwards the station has nothing more to offer.
+#include "game/menu.hpp"
 
 namespace ruhalo {
+
+namespace {
+
+constexpr float kDonPrice = 250000;
+constexpr float kRatingGain = 50;
+
+}  // namespace
 
 Next PoliceEntry(Game& game)
 {
     game.console.clearScreen();
-    return CityMap;
+    return game.state.donJailed == kYes ? PoliceIdle : PoliceOffer;
+}
+
+Next PoliceOffer(Game& game)
+{
+    // One empty line before the text, not two.
+    return showMenu(game,
+                    {"", " Poliisit ovat liitossa vihollis Donin kanssa, pitää maksaa jos",
+                     " haluaa eroon siitä!", "", " 1 = Osta Don vankilaan (250000 dollaria)", "",
+                     " 2 = Mene pois", ""},
+                    game.state.policeChoice, {{"1", PoliceMoneyCheck}, {"2", CityMap}},
+                    PoliceOffer);
+}
+
+Next PoliceMoneyCheck(Game& game)
+{
+    game.console.clearScreen();
+    return game.state.money >= kDonPrice ? PoliceDeal : PoliceNoMoney;
+}
+
+Next PoliceNoMoney(Game& game)
+{
+    return showMessage(game, {.rows = {"", "", " Hommaa rahaa!!!", "", ""}}, CityMap);
+}
+
+Next PoliceDeal(Game& game)
+{
+    return showMessage(game,
+                       {.rows = {"", "", " Yeah!! Vihollinen on putkassa!!"},
+                        .before =
+                            [](GameState& s) {
+                                s.donJailed = kYes;
+                                s.money -= kDonPrice;
+                                s.mafiosoRating += kRatingGain;
+                            }},
+                       CityMap);
+}
+
+Next PoliceIdle(Game& game)
+{
+    return showMessage(game, {.rows = {"", "", " Asemalla ei ole enää tekemistä.. ", "", "", ""}},
+                       CityMap);
 }
 
 }  // namespace ruhalo

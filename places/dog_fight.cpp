@@ -1,0 +1,133 @@
+// The dog fight at the Hotel Luxus: the player's dog against the house
+// bulldog, 60 hit points each, in exchanges of random attacks. It is entered
+// once the fee is paid and always ends in the hotel's lobby.
+#include "game/menu.hpp"
+
+namespace ruhalo {
+
+namespace {
+
+constexpr float kStartHp = 60;
+constexpr float kHitDamage = 20;
+constexpr float kPrize = 10000;
+
+constexpr std::string_view kDogGoes = " Koirasi käy kimppuun..";
+constexpr std::string_view kBulldogGoes = " Bulldog käy kimppuun..";
+
+// A draw of 3 until it gives an outcome: 1 the attacker hits, 2 the defender
+// blocks, 0 draws again through the step itself, reseeding from the clock.
+Next attackDraw(Game& game, float& roll, Next self, Next hits, Next blocked)
+{
+    game.console.clearScreen();
+    roll = static_cast<float>(game.console.roll(3));
+    if (roll == 1) return hits;
+    if (roll == 2) return blocked;
+    return self;
+}
+
+// The shape of the four attack screens. A key pressed during the pause ends
+// it and stays queued, so it also ends the key wait at once.
+Next attackScreen(Game& game, std::string_view first, std::string_view second, Change change,
+                  Next next)
+{
+    Console& con = game.console;
+    con.clearScreen();
+    printRows(con, {"", "", first});
+    con.pause(Console::Limit::kOneSecond);
+    printRows(con, {"", second, "", "", ""});
+    if (change) change(game.state);
+    con.waitKey();
+    return next;
+}
+
+}  // namespace
+
+Next FightStart(Game& game)
+{
+    game.console.clearScreen();
+    game.state.dogHp = kStartHp;
+    game.state.bulldogHp = kStartHp;
+    return FightScreen;
+}
+
+// Any line but "1" restarts the fight, without a new fee.
+Next FightScreen(Game& game)
+{
+    Console& con = game.console;
+    con.clearScreen();
+    con.printLine();
+    con.printZoned("  Oma koirasi   HP : ");
+    con.printNumber(game.state.dogHp);
+    printRows(con, {"", ""});
+    con.printZoned("  Bulldog       HP : ");
+    con.printNumber(game.state.bulldogHp);
+    printRows(con, {"", "", " 1 = Usuta koirasi kimppuun!", ""});
+    return menuChoice(game, game.state.fightChoice, {{"1", DogAttack}}, FightStart);
+}
+
+Next DogAttack(Game& game)
+{
+    return attackDraw(game, game.state.dogRoll, DogAttack, DogHits, BulldogBlocks);
+}
+
+Next BulldogAttack(Game& game)
+{
+    return attackDraw(game, game.state.bulldogRoll, BulldogAttack, BulldogHits, DogBlocks);
+}
+
+Next DogHits(Game& game)
+{
+    return attackScreen(
+        game, kDogGoes, " Bulldog : HP  - 20", [](GameState& s) { s.bulldogHp -= kHitDamage; },
+        BulldogHpCheck);
+}
+
+Next BulldogBlocks(Game& game)
+{
+    return attackScreen(game, kDogGoes, " Bulldog torjuu!", nullptr, BulldogAttack);
+}
+
+Next BulldogHits(Game& game)
+{
+    return attackScreen(
+        game, kBulldogGoes, " Koirasi : HP  - 20", [](GameState& s) { s.dogHp -= kHitDamage; },
+        DogHpCheck);
+}
+
+Next DogBlocks(Game& game)
+{
+    return attackScreen(game, kBulldogGoes, " Koirasi torjuu!", nullptr, FightScreen);
+}
+
+// A fallen bulldog does not answer.
+Next BulldogHpCheck(Game& game)
+{
+    game.console.clearScreen();
+    return game.state.bulldogHp == 0 ? DogWins : BulldogAttack;
+}
+
+// The player's dog is tested only after the bulldog has hit it.
+Next DogHpCheck(Game& game)
+{
+    game.console.clearScreen();
+    return game.state.dogHp == 0 ? DogDies : FightScreen;
+}
+
+Next DogWins(Game& game)
+{
+    return showMessage(game,
+                       {.rows = {"", "", " Koirasi voittaa!! Saat 10000 dollaria!"},
+                        .afterRows = [](GameState& s) { s.money += kPrize; }},
+                       HotelLobby);
+}
+
+Next DogDies(Game& game)
+{
+    return showMessage(
+        game,
+        {.rows = {"", "", " Koirasi kuolee!! Sinun täytyy ostaa uusi jos haluat tapella!"},
+         .afterRows = [](GameState& s) { s.ownsDog = kNo; }},
+        HotelLobby);
+}
+
+}  // namespace ruhalo
