@@ -22,20 +22,23 @@ using ruhalo::CursorMark;
 using ruhalo::Grid;
 using ruhalo::KeyPress;
 
-// The page side, in page.js.
+// The page side, in page.js. The bodies are JavaScript, which the formatter
+// does not know.
+// clang-format off
 
 // The shown grid as glyph and colour bytes per cell, row by row, and the cursor
 // mark (row 0 when none shows).
-EM_JS(void, pageShow, (const std::uint8_t* cells, int row, int col, int inserting, int color),
-      { ruhaloPage.show(HEAPU8.subarray(cells, cells + 4800), row, col, inserting, color); });
+EM_JS(void, pageShow, (const std::uint8_t* cells, int row, int col, int inserting, int color), {
+    ruhaloPage.show(HEAPU8.subarray(cells, cells + 4800), row, col, inserting, color);
+});
 
 EM_JS(void, pageBeep, (), { ruhaloPage.beep(); });
 
 // Copies the oldest key press into out (up to two bytes) and returns its
 // length: 0 for a press with no keystroke, -1 when none waits.
-EM_JS(int, pageTakePress, (std::uint8_t * out), {
+EM_JS(int, pageTakePress, (std::uint8_t* out), {
     const press = ruhaloPage.takePress();
-    if (press == = null) return -1;
+    if (press === null) return -1;
     HEAPU8.set(press, out);
     return press.length;
 });
@@ -50,6 +53,7 @@ EM_JS(int, pageHundredthsSinceMidnight, (), {
 });
 
 EM_JS(void, pageEnded, (), { ruhaloPage.ended(); });
+// clang-format on
 
 class PageDisplay : public ruhalo::Display {
 public:
