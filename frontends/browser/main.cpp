@@ -1,8 +1,8 @@
 // The browser front end. The core runs unchanged inside the page's WebAssembly
 // module: its blocking waits await a key press or a timer in the page through
-// ASYNCIFY, so the page's thread sleeps between keys. page.js owns the canvas,
-// the keys, the sound and the fullscreen switch; this file only passes things
-// across.
+// ASYNCIFY, so the page's thread sleeps between keys. The picture is the
+// window's, drawn by the same raster code; page.js puts it on the canvas and
+// owns the keys, the sound and the fullscreen switch.
 #include <emscripten.h>
 
 #include <array>
@@ -14,6 +14,7 @@
 #include "console/cp437.hpp"
 #include "console/keys.hpp"
 #include "console/ports.hpp"
+#include "frontends/raster/raster.hpp"
 #include "ruhalo.hpp"
 
 namespace {
@@ -26,10 +27,13 @@ using ruhalo::KeyPress;
 // does not know.
 // clang-format off
 
-// The shown grid as glyph and colour bytes per cell, row by row, and the cursor
-// mark (row 0 when none shows).
-EM_JS(void, pageShow, (const std::uint8_t* cells, int row, int col, int inserting, int color), {
-    ruhaloPage.show(HEAPU8.subarray(cells, cells + 4800), row, col, inserting, color);
+// A whole picture (640x480, four bytes a pixel as a canvas holds them), with
+// the grid it shows as glyph and colour bytes per cell, row by row, and the
+// cursor mark (row 0 when none shows).
+EM_JS(void, pageShow, (const std::uint8_t* pixels, const std::uint8_t* cells, int row, int col,
+                       int inserting, int color), {
+    ruhaloPage.show(HEAPU8.subarray(pixels, pixels + 640 * 480 * 4),
+                    HEAPU8.subarray(cells, cells + 4800), row, col, inserting, color);
 });
 
 EM_JS(void, pageBeep, (), { ruhaloPage.beep(); });
@@ -55,10 +59,18 @@ EM_JS(int, pageHundredthsSinceMidnight, (), {
 EM_JS(void, pageEnded, (), { ruhaloPage.ended(); });
 // clang-format on
 
+namespace raster = ruhalo::raster;
+
+// The picture is too large for the stack.
+raster::Frame picture;
+
 class PageDisplay : public ruhalo::Display {
 public:
     void present(const Grid& grid, std::optional<CursorMark> mark) override
     {
+        // The cursor does not blink here: a blink would wake the page while it waits.
+        raster::drawScreen(picture, grid, mark, true, raster::PixelOrder::kRgbaBytes);
+        const auto* pixels = reinterpret_cast<const std::uint8_t*>(picture.data());
         std::size_t i = 0;
         for (const auto& row : grid) {
             for (const auto& cell : row) {
@@ -67,9 +79,9 @@ public:
             }
         }
         if (mark) {
-            pageShow(cells_.data(), mark->row, mark->col, mark->inserting, mark->color);
+            pageShow(pixels, cells_.data(), mark->row, mark->col, mark->inserting, mark->color);
         } else {
-            pageShow(cells_.data(), 0, 0, 0, 0);
+            pageShow(pixels, cells_.data(), 0, 0, 0, 0);
         }
     }
     void beep() override { pageBeep(); }

@@ -25,16 +25,13 @@ var ruhaloPage = (function () {
         over: false,
     };
 
-    page.show = function (cells, row, col, inserting, color) {
+    page.show = function (pixels, cells, row, col, inserting, color) {
+        picture.data.set(pixels);
+        context.putImageData(picture, 0, 0);
         page.shown = {
             cells: cells.slice(),
             mark: row ? {row: row, col: col, inserting: !!inserting, color: color} : null,
         };
-    };
-
-    page.draw = function (pixels) {
-        picture.data.set(pixels);
-        context.putImageData(picture, 0, 0);
     };
 
     page.takePress = function () {

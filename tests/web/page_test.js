@@ -196,6 +196,15 @@ async function type(text) {
     for (const ch of text) await page.keyboard.press(ch === '\n' ? 'Enter' : ch);
 }
 
+// A key of a Finnish layout, as the browser reports it: the character comes in
+// event.key, whatever the key's place.
+let devtools;
+async function pressLayoutKey(key, code, keyCode) {
+    const event = {key, code, text: key, unmodifiedText: key, windowsVirtualKeyCode: keyCode};
+    await devtools.send('Input.dispatchKeyEvent', {type: 'keyDown', ...event});
+    await devtools.send('Input.dispatchKeyEvent', {type: 'keyUp', key, code, windowsVirtualKeyCode: keyCode});
+}
+
 async function play() {
     const origin = page.url().replace(/\/$/, '');
 
@@ -215,7 +224,8 @@ async function play() {
     await checkIdle('map', 300);
 
     // Characters go through the player's layout and code page 437.
-    await type('äö');
+    await pressLayoutKey('ä', 'Quote', 222);
+    await pressLayoutKey('ö', 'Semicolon', 186);
     s = await settle('key');
     const promptRow = row(s, s.mark.row);
     check(promptRow[0] === 63 && promptRow[2] === 132 && promptRow[3] === 148,
@@ -294,6 +304,7 @@ async function main() {
         });
         await context.addInitScript(instrumentTimers);
         page = await context.newPage();
+        devtools = await context.newCDPSession(page);
         page.on('pageerror', (error) => errors.push(error.message));
         page.on('console', (message) => {
             if (message.type() === 'error') errors.push(message.text());
