@@ -42,7 +42,7 @@ web: web-build
 	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB)/site
 
 $(NODE_MODULES): tests/web/package.json tests/web/package-lock.json
-	@cd tests/web && npm ci --ignore-scripts --no-audit --no-fund || { \
+	@cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --fetch-retries=2 || { \
 	    echo "npm ci failed: the browser test needs playwright-core from the npm registry," \
 	         "pinned in tests/web/package-lock.json, and the registry could not be reached" >&2; \
 	    exit 1; }

@@ -57,7 +57,8 @@ var ruhaloPage = (function () {
         if (wake) wake();
     }
 
-    // Sound: browsers start audio only after a gesture, so the first key wakes it.
+    // Sound: browsers start audio only after a gesture, so the first key or
+    // click wakes it.
     let audio = null;
     function wakeAudio() {
         if (!audio) {
@@ -180,6 +181,7 @@ var ruhaloPage = (function () {
     });
     fit();
 
+    window.addEventListener('pointerdown', wakeAudio);
     const full = document.getElementById('full');
     full.addEventListener('mousedown', function (event) { event.preventDefault(); });
     full.addEventListener('click', toggleFullscreen);
