@@ -249,13 +249,11 @@ async function play() {
 
     // The club and out.
     await type('6\n');
-    s = await settle('key');
-    if (screenText(s).includes('Mafioso Klubi')) {
-        await comparePicture('club');
-        await type('2\n');
-        s = await settle('key', 'Poliisilaitos');
-    }
-    check(screenText(s).includes('Poliisilaitos'), 'club: back on the map');
+    s = await settle('key', 'suosikkimestaan Mafioso Klubille');
+    check(!screenText(s).includes('Poliisilaitos'), 'club: the club, not the map');
+    await comparePicture('club');
+    await type('2\n');
+    s = await settle('key', 'Poliisilaitos');
 
     // The next day's news ends with a pause: Shift alone ends it.
     await type('8\n');
