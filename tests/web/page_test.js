@@ -213,7 +213,7 @@ async function play() {
     check((await comparePicture('title')) > 0, 'title: the picture shows something');
 
     await page.keyboard.press('x');
-    s = await settle('key');
+    s = await settle('key', 'uuden Roruvod-pelin');
     await comparePicture('intro');
     await checkIdle('intro');
 
@@ -267,8 +267,7 @@ async function play() {
 
     // Quit: the farewell, a key, then the cleared screen and the way to start again.
     await type('q\n');
-    s = await settle('key');
-    check(!screenText(s).includes('Poliisilaitos'), 'farewell: the farewell shows');
+    s = await settle('key', 'Kiitos tuestasi');
     check((await comparePicture('farewell')) > 0, 'farewell: the picture shows something');
     await page.keyboard.press('Enter');
     s = await settle('over');
