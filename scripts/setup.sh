@@ -8,6 +8,7 @@ packages=(
     libncurses-dev ncurses-term
     googletest libgtest-dev
     tmux
+    libvterm-dev  # the terminal emulator the end-to-end tests run the program in
     emscripten  # the browser build: the core compiled to WebAssembly
     chromium    # the browser test loads the page in it, headless
     nodejs      # runs the browser test's driver (npm comes with it)

@@ -1,0 +1,218 @@
+#include "frontends/terminal/key_decoder.hpp"
+
+#include <curses.h>
+
+#include "console/cp437.hpp"
+#include "console/keys.hpp"
+
+namespace ruhalo::term {
+namespace {
+
+KeyEvent stroke(std::string keystroke)
+{
+    return {KeyEvent::Kind::kKeystroke, std::move(keystroke)};
+}
+
+KeyEvent stroke(char c)
+{
+    return stroke(std::string(1, c));
+}
+
+KeyEvent press()
+{
+    return {KeyEvent::Kind::kPress, {}};
+}
+
+KeyEvent refused()
+{
+    return {KeyEvent::Kind::kRefused, {}};
+}
+
+bool isLetter(int c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+}  // namespace
+
+KeyDecoder::KeyDecoder()
+{
+    using namespace ruhalo::key;
+    const std::pair<int, std::uint8_t> scans[] = {
+        {KEY_HOME, kHome},  {KEY_A1, kHome},      {KEY_FIND, kHome},  {KEY_END, kEnd},
+        {KEY_C1, kEnd},     {KEY_SELECT, kEnd},   {KEY_IC, kIns},     {KEY_DC, kDel},
+        {KEY_UP, kUp},      {KEY_DOWN, kDown},    {KEY_LEFT, kLeft},  {KEY_RIGHT, kRight},
+        {KEY_PPAGE, kPgUp}, {KEY_A3, kPgUp},      {KEY_NPAGE, kPgDn}, {KEY_C3, kPgDn},
+        {KEY_SLEFT, kLeft}, {KEY_SRIGHT, kRight}, {KEY_SHOME, kHome}, {KEY_SEND, kEnd},
+        {KEY_SIC, kIns},    {KEY_SDC, kDel},
+    };
+    for (auto [code, scan] : scans) codes_[code] = extended(scan);
+    for (int n = 1; n <= 12; ++n) codes_[KEY_F(n)] = function(n);
+    codes_[KEY_BACKSPACE] = std::string(1, kBackspace);
+    codes_[KEY_ENTER] = std::string(1, kEnter);
+    codes_[KEY_BTAB] = std::string(1, kTab);
+}
+
+void KeyDecoder::defineCode(int code, std::string keystroke)
+{
+    codes_[code] = std::move(keystroke);
+}
+
+void KeyDecoder::feed(int code, std::vector<KeyEvent>& out)
+{
+    if (code < 0) return;  // ERR: nothing
+    switch (state_) {
+        case State::kGround:
+            ground(code, out);
+            return;
+        case State::kEsc:
+            state_ = State::kGround;
+            if (code == '[') {
+                state_ = State::kCsi;
+                return;
+            }
+            if (code == 'O') {
+                state_ = State::kSs3;
+                return;
+            }
+            if (isLetter(code)) {
+                // Alt with a letter: the terminal sends Esc and the letter together.
+                out.push_back(stroke(key::extended(key::altLetterScan(static_cast<char>(code)))));
+                return;
+            }
+            out.push_back(stroke(key::kEsc));
+            ground(code, out);
+            return;
+        case State::kCsi:
+            // An escape sequence ncurses did not know: swallowed whole, one key press.
+            if (code == '[' && !sequenceBody_) {
+                state_ = State::kCsiBracket;  // the Linux console's F1-F5: Esc [ [ A
+                return;
+            }
+            if (code >= 0x20 && code <= 0x3F) {
+                sequenceBody_ = true;  // parameters and intermediates
+                return;
+            }
+            sequenceBody_ = false;
+            state_ = State::kGround;
+            if (code >= 0x40 && code <= 0x7E) {
+                out.push_back(press());
+                return;
+            }
+            out.push_back(press());
+            ground(code, out);
+            return;
+        case State::kCsiBracket:
+        case State::kSs3:
+            state_ = State::kGround;
+            if (code >= 0x40 && code <= 0x7E) {
+                out.push_back(press());
+                return;
+            }
+            out.push_back(press());
+            ground(code, out);
+            return;
+        case State::kUtf8:
+            if (code >= 0x80 && code <= 0xBF) {
+                bytes_ += static_cast<char>(code);
+                if (bytes_.size() == need_) character(out);
+                return;
+            }
+            // Cut short: the bytes so far are no character.
+            bytes_.clear();
+            state_ = State::kGround;
+            out.push_back(refused());
+            ground(code, out);
+            return;
+    }
+}
+
+void KeyDecoder::ground(int code, std::vector<KeyEvent>& out)
+{
+    if (code >= KEY_MIN) {
+        if (code == KEY_RESIZE) return;
+        auto it = codes_.find(code);
+        out.push_back(it != codes_.end() ? stroke(it->second) : press());
+        return;
+    }
+    if (code > 0xFF) {
+        out.push_back(press());
+        return;
+    }
+    switch (code) {
+        case 0:
+            out.push_back(press());
+            return;  // Ctrl+Space: no character
+        case 27:
+            state_ = State::kEsc;
+            return;
+        case 26:
+            out.push_back({KeyEvent::Kind::kSuspend, {}});
+            return;
+        case 127:
+            out.push_back(stroke(key::kBackspace));
+            return;  // Backspace as ^?
+        case 10:
+            out.push_back(stroke(key::kEnter));
+            return;  // a pasted line end
+        default:
+            break;
+    }
+    if (code < 0x80) {
+        out.push_back(stroke(static_cast<char>(code)));
+        return;
+    }
+    // The first byte of a UTF-8 character, or a byte that starts none.
+    need_ = code >= 0xC2 && code <= 0xDF   ? 2
+            : code >= 0xE0 && code <= 0xEF ? 3
+            : code >= 0xF0 && code <= 0xF4 ? 4
+                                           : 0;
+    if (need_ == 0) {
+        out.push_back(refused());
+        return;
+    }
+    bytes_.assign(1, static_cast<char>(code));
+    state_ = State::kUtf8;
+}
+
+void KeyDecoder::character(std::vector<KeyEvent>& out)
+{
+    char32_t ch = 0;
+    const std::size_t length = cp437::decodeUtf8(bytes_, ch);
+    const bool whole = length == bytes_.size() && ch != 0xFFFD;
+    bytes_.clear();
+    state_ = State::kGround;
+    const auto code = whole ? cp437::fromUnicode(ch) : std::nullopt;
+    if (code) {
+        out.push_back(stroke(static_cast<char>(*code)));
+    } else {
+        out.push_back(refused());
+    }
+}
+
+void KeyDecoder::idle(std::vector<KeyEvent>& out)
+{
+    switch (state_) {
+        case State::kGround:
+            return;
+        case State::kEsc:
+            out.push_back(stroke(key::kEsc));
+            break;
+        case State::kSs3:
+            // Esc and O with nothing after it: Alt with O.
+            out.push_back(stroke(key::extended(key::altLetterScan('o'))));
+            break;
+        case State::kCsi:
+        case State::kCsiBracket:
+            out.push_back(press());
+            break;
+        case State::kUtf8:
+            out.push_back(refused());
+            break;
+    }
+    bytes_.clear();
+    sequenceBody_ = false;
+    state_ = State::kGround;
+}
+
+}  // namespace ruhalo::term

@@ -1,0 +1,60 @@
+// The terminal's input as keystrokes: values as ncurses' wgetch returns them in
+// keypad mode (bytes 0-255, UTF-8 among them, and its key codes) in, keystrokes
+// of the keyboard queue out. No I/O and no clock: the caller says when input
+// has paused (idle), which is how a lone Esc is told from Alt with a letter.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace ruhalo::term {
+
+// What a piece of input means.
+struct KeyEvent {
+    enum class Kind {
+        kKeystroke,  // a keystroke for the queue
+        kPress,      // a key press without a keystroke (an unknown key): it ends a pause
+        kRefused,    // a character code page 437 lacks: a beep, and a press without keystroke
+        kSuspend,    // Ctrl+Z
+    };
+    Kind kind = Kind::kKeystroke;
+    std::string keystroke;  // kKeystroke: one character 1-255, or 0 and a scan code
+    bool operator==(const KeyEvent&) const = default;
+};
+
+class KeyDecoder {
+public:
+    KeyDecoder();
+
+    // A code that ncurses assigns when the program runs (the extended key names
+    // such as kLFT5, and sequences given with define_key) and the keystroke it is.
+    void defineCode(int code, std::string keystroke);
+
+    // One value from wgetch. Events are appended to `out`.
+    void feed(int code, std::vector<KeyEvent>& out);
+
+    // No more input is there right now: an Esc waiting alone is Esc; a character
+    // or an escape sequence cut short is dropped.
+    void idle(std::vector<KeyEvent>& out);
+
+    // Holds part of an input (an Esc, a character, a sequence) until more comes or idle.
+    bool holding() const { return state_ != State::kGround; }
+    // Holds part of a character or sequence whose rest may still be on its way
+    // (a lone Esc is not: ncurses has waited for a sequence after it already).
+    bool awaitingRest() const { return holding() && state_ != State::kEsc; }
+
+private:
+    enum class State { kGround, kEsc, kCsi, kCsiBracket, kSs3, kUtf8 };
+
+    void ground(int code, std::vector<KeyEvent>& out);
+    void character(std::vector<KeyEvent>& out);
+
+    std::map<int, std::string> codes_;
+    State state_ = State::kGround;
+    std::string bytes_;  // the character being assembled
+    std::size_t need_ = 0;
+    bool sequenceBody_ = false;  // an escape sequence's parameters have begun
+};
+
+}  // namespace ruhalo::term

@@ -1,0 +1,66 @@
+// The bytes that bring a terminal from what it shows to the console's grid: a
+// copy of the last shown grid, so only cells that differ are sent; the message
+// that replaces the picture on a terminal smaller than 80x30; the prompt's
+// cursor. No I/O: the caller writes the bytes in one go. Cursor movement and
+// clearing use the ECMA-48 sequences every terminal in use understands.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "console/ports.hpp"
+#include "frontends/terminal/colour_mode.hpp"
+
+namespace ruhalo::term {
+
+// What the terminal description says about the cursor.
+struct CursorCaps {
+    std::string hide;       // civis
+    std::string show;       // cnorm
+    std::string block;      // Ss with the steady block, or empty where the shape is fixed
+    std::string underline;  // Ss with the steady underline
+};
+
+struct TerminalSize {
+    int rows = 0;
+    int cols = 0;
+    bool fits() const { return rows >= kRows && cols >= kCols; }
+    bool operator==(const TerminalSize&) const = default;
+};
+
+// The message shown instead of the grid on a small terminal, one text per row.
+std::string tooSmallMessage(TerminalSize size);
+
+class ScreenRenderer {
+public:
+    ScreenRenderer(ColourMode mode, CursorCaps caps);
+
+    // The bytes that show the grid and the mark on a terminal of this size. The
+    // grid stands at the top left; cells right of and below it stay blank.
+    std::string update(const Grid& grid, std::optional<CursorMark> mark, TerminalSize size);
+
+    // What the terminal shows is unknown (at start, after a resume): the next
+    // update clears and draws everything.
+    void invalidate();
+
+    // The shape was set at some time, so it is put back at exit.
+    bool shapeChanged() const { return shapeChanged_; }
+
+private:
+    void moveTo(std::string& out, int row, int col);
+    void cursor(std::string& out, std::optional<CursorMark> mark);
+
+    ColourMode mode_;
+    CursorCaps caps_;
+    Grid shown_{};
+    bool valid_ = false;
+    TerminalSize size_;
+    int row_ = -1;  // where the terminal's cursor stands (from 1), -1 unknown
+    int col_ = -1;
+    int colour_ = -1;  // the palette colour selected, -1 unknown
+    enum class Shape { kUnknown, kBlock, kUnderline } shape_ = Shape::kUnknown;
+    std::optional<bool> visible_;
+    bool shapeChanged_ = false;
+};
+
+}  // namespace ruhalo::term

@@ -1,0 +1,98 @@
+// The terminal as the game's display and keyboard, through ncursesw: the
+// checks at start, the terminal's modes, keys through ncurses' keypad decoding,
+// the picture through the screen renderer, resizing, Ctrl+Z, and putting the
+// terminal back as it was on every way out.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "console/ports.hpp"
+#include "frontends/terminal/colour_mode.hpp"
+#include "frontends/terminal/key_decoder.hpp"
+#include "frontends/terminal/screen_renderer.hpp"
+
+namespace ruhalo::term {
+
+class Terminal {
+public:
+    // Takes over the terminal on standard input and output. On a bad
+    // environment (no terminal, TERM unset, unknown or too weak) returns null
+    // and says why in `error`, the terminal untouched.
+    static std::unique_ptr<Terminal> open(std::string& error);
+    ~Terminal();
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    void present(const Grid& grid, std::optional<CursorMark> mark);
+    void beep();
+    std::optional<KeyPress> nextPress(std::optional<std::chrono::milliseconds> timeout);
+
+    // Puts the terminal back as it was. Returns the signal (SIGHUP, SIGTERM)
+    // that ended the game, or 0: the caller then dies of it.
+    int close();
+
+    ColourMode colourMode() const { return mode_; }
+
+private:
+    Terminal(ColourMode mode, CursorCaps caps);
+
+    void setUp();
+    void enter();  // program modes and the game's screen
+    void leave();  // the terminal as it was
+    void redraw();
+    void suspend();
+    void write(const std::string& bytes);
+    TerminalSize size() const;
+    bool handleSignals();  // false when the game must end
+    void decode(int code);
+
+    ColourMode mode_;
+    ScreenRenderer renderer_;
+    KeyDecoder decoder_;
+    std::deque<KeyEvent> events_;
+    Grid grid_{};
+    std::optional<CursorMark> mark_;
+    bool presented_ = false;
+    std::string enterBytes_;
+    bool closed_ = false;  // the terminal has gone away
+    int endSignal_ = 0;
+    bool open_ = false;
+};
+
+class TerminalDisplay : public Display {
+public:
+    explicit TerminalDisplay(Terminal& terminal) : terminal_(terminal) {}
+    void present(const Grid& grid, std::optional<CursorMark> mark) override
+    {
+        terminal_.present(grid, mark);
+    }
+    void beep() override { terminal_.beep(); }
+
+private:
+    Terminal& terminal_;
+};
+
+class TerminalKeyboard : public Keyboard {
+public:
+    explicit TerminalKeyboard(Terminal& terminal) : terminal_(terminal) {}
+    std::optional<KeyPress> nextPress(std::optional<std::chrono::milliseconds> timeout) override
+    {
+        return terminal_.nextPress(timeout);
+    }
+
+private:
+    Terminal& terminal_;
+};
+
+// Local time of day in hundredths for the rolls, and a monotonic clock.
+class SystemClock : public Clock {
+public:
+    int hundredthsSinceMidnight() override;
+    std::chrono::milliseconds steady() override;
+};
+
+}  // namespace ruhalo::term
