@@ -1,6 +1,6 @@
-# The commands of the README: `make play`, `make test` and `make web`. Each
-# first runs the setup step, which installs missing Debian packages and is
-# otherwise a no-op.
+# The commands of the README: `make play`, `make window`, `make test` and
+# `make web`. Each first runs the setup step, which installs missing Debian
+# packages and is otherwise a no-op.
 BUILD ?= build
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUHALO_WERROR=ON
@@ -15,7 +15,7 @@ WEB_ENV := NODE_PATH=/usr/share/nodejs
 # The browser test's driver, pinned by tests/web/package-lock.json.
 NODE_MODULES := tests/web/node_modules/.package-lock.json
 
-.PHONY: setup configure build play test clean web web-build
+.PHONY: setup configure build play window test clean web web-build
 
 setup:
 	@bash scripts/setup.sh
@@ -28,6 +28,9 @@ build: configure
 
 play: build
 	@./$(BUILD)/ruhalo
+
+window: build
+	@./$(BUILD)/ruhalo-window
 
 test: build web-build $(NODE_MODULES)
 	@ctest --test-dir $(BUILD) --output-on-failure --parallel $$(nproc)

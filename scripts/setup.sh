@@ -9,6 +9,10 @@ packages=(
     googletest libgtest-dev
     tmux
     libvterm-dev  # the terminal emulator the end-to-end tests run the program in
+    libsdl2-dev           # the window front end
+    xfonts-terminus-dos   # the window's code page 437 font, converted at build time
+    xvfb xdotool imagemagick  # the window test: a virtual screen, typed keys, screenshots
+    libx11-dev            # the window test's helper that closes the window
     emscripten  # the browser build: the core compiled to WebAssembly
     chromium    # the browser test loads the page in it, headless
     nodejs      # runs the browser test's driver (npm comes with it)

@@ -118,7 +118,7 @@ bool utf8Locale()
 
 int escapeDelayMs()
 {
-    // A player's own ESCDELAY wins; otherwise a quarter of ncurses' second... and less.
+    // A player's own ESCDELAY wins; otherwise 25 ms, not ncurses' second.
     if (const char* env = std::getenv("ESCDELAY"); env && *env) return std::atoi(env);
     return 25;
 }
@@ -262,7 +262,9 @@ void Terminal::setUp()
     ::refresh();
 
     const std::string alternate = capability("smcup");
-    enterBytes_ = alternate + capability("smkx") + capability("rmam") + capability("civis");
+    // No automatic margins while the game runs where they can be put back.
+    const std::string noMargins = capability("smam").empty() ? "" : capability("rmam");
+    enterBytes_ = alternate + capability("smkx") + noMargins + capability("civis");
     std::string restore = "\x1b[0m";
     if (!capability("Ss").empty()) {
         const std::string reset = capability("Se");
@@ -276,8 +278,7 @@ void Terminal::setUp()
 
     ::pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK);
     installHandlers();
-    write(capability("smam").empty() ? std::string{} : capability("rmam"));
-    write(capability("civis"));
+    write(noMargins + capability("civis"));
     gProgramMode = 1;
     open_ = true;
 }

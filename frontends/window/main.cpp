@@ -1,0 +1,18 @@
+// ruhalo-window: the game in a window of its own.
+#include <iostream>
+
+#include "frontends/window/system_clock.hpp"
+#include "frontends/window/window.hpp"
+#include "ruhalo.hpp"
+
+int main()
+{
+    std::string error;
+    auto window = ruhalo::window::Window::open(error);
+    if (!window) {
+        std::cerr << "ruhalo-window: " << error << "\n";
+        return 1;
+    }
+    ruhalo::window::SystemClock clock;
+    return ruhalo::runRuhalo(*window, *window, clock);
+}

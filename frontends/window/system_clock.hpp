@@ -1,0 +1,14 @@
+// The real clock: the local time of day for the rolls, the steady clock for pacing.
+#pragma once
+
+#include "console/ports.hpp"
+
+namespace ruhalo::window {
+
+class SystemClock : public Clock {
+public:
+    int hundredthsSinceMidnight() override;
+    std::chrono::milliseconds steady() override;
+};
+
+}  // namespace ruhalo::window

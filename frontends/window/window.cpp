@@ -1,0 +1,358 @@
+#include "frontends/window/window.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "console/cp437.hpp"
+#include "frontends/window/key_map.hpp"
+
+namespace ruhalo::window {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// Room left on the screen for the window's frame and a panel.
+constexpr int kDecorationAllowance = 64;
+
+int initialScale()
+{
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    const int scale =
+        std::min(usable.w / raster::kWidth, (usable.h - kDecorationAllowance) / raster::kHeight);
+    return std::max(1, scale);
+}
+
+bool isXrgb(const SDL_PixelFormat* format)
+{
+    return format->BytesPerPixel == 4 && format->Rmask == 0xFF0000 && format->Gmask == 0xFF00 &&
+           format->Bmask == 0xFF;
+}
+
+// Starts SDL's video on a real display: X11 or Wayland, whichever the
+// environment names (SDL would otherwise fall back to drawing nowhere). A
+// driver named in SDL_VIDEODRIVER is taken as it is.
+bool startVideo(std::string& error)
+{
+    if (const char* named = std::getenv("SDL_VIDEODRIVER"); named && *named) {
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+        error = std::string{"cannot start the video driver "} + named + " (" + SDL_GetError() + ")";
+        return false;
+    }
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    std::string tried;
+    for (const char* driver : {"x11", "wayland"}) {
+        if (!set(driver == std::string_view{"x11"} ? "DISPLAY" : "WAYLAND_DISPLAY")) continue;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+        tried += std::string{tried.empty() ? "" : "; "} + driver + ": " + SDL_GetError();
+    }
+    error = tried.empty()
+                ? "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)"
+                : "no display to open a window on (" + tried + ")";
+    return false;
+}
+
+}  // namespace
+
+void setHints()
+{
+    // The window surface is drawn by the window system's own shared-memory
+    // images: without this, SDL loads the GL and software-rasteriser stacks.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A window of text: leave the screensaver and the desktop's compositor alone.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+}
+
+std::unique_ptr<Window> Window::open(std::string& error)
+{
+    setHints();
+    if (!startVideo(error)) return nullptr;
+    const int scale = initialScale();
+    SDL_Window* window = SDL_CreateWindow("ruhalo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          raster::kWidth * scale, raster::kHeight * scale,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        error = std::string{"cannot open a window ("} + SDL_GetError() + ")";
+        SDL_Quit();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(window, raster::kWidth, raster::kHeight);
+    SDL_StartTextInput();
+    return std::unique_ptr<Window>{new Window{window}};
+}
+
+Window::Window(SDL_Window* window) : window_(window), frame_(std::make_unique<raster::Frame>())
+{
+    raster::drawScreen(*frame_, grid_, std::nullopt, false);
+}
+
+Window::~Window()
+{
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    if (audio_ == Audio::kOpen) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+bool Window::fullscreen() const
+{
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void Window::present(const Grid& grid, std::optional<CursorMark> mark)
+{
+    if (grid != grid_ || mark != mark_) dirty_ = true;
+    // A cursor that moves or changes shape shows at once, then blinks.
+    if (mark && mark != mark_) {
+        cursorOn_ = true;
+        blinkAt_ = SteadyClock::now() + kBlinkHalf;
+    }
+    grid_ = grid;
+    mark_ = mark;
+    if (dirty_) render();
+}
+
+void Window::render()
+{
+    raster::drawScreen(*frame_, grid_, mark_, cursorOn_);
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    const int w = surface->w, h = surface->h;
+    if (isXrgb(surface->format) && surface->pitch % 4 == 0) {
+        const int pitch = surface->pitch / 4;
+        raster::scaleInto(*frame_,
+                          {static_cast<std::uint32_t*>(surface->pixels),
+                           static_cast<std::size_t>(pitch) * static_cast<std::size_t>(h)},
+                          w, h, pitch);
+    } else {
+        scaled_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        raster::scaleInto(*frame_, scaled_, w, h, w);
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, scaled_.data(), w * 4,
+                          surface->format->format, surface->pixels, surface->pitch);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(window_);
+    dirty_ = false;
+    blinked_ = false;
+    shownWidth_ = w;
+    shownHeight_ = h;
+    ++frames_;
+}
+
+void Window::renderCursorCell()
+{
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || !mark_ || !isXrgb(surface->format) || surface->pitch % 4 != 0 ||
+        surface->w != shownWidth_ || surface->h != shownHeight_) {
+        render();
+        return;
+    }
+    raster::drawCell(*frame_, grid_, mark_, cursorOn_, mark_->row, mark_->col);
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    const int pitch = surface->pitch / 4;
+    const raster::Area area = raster::scaleCellInto(
+        *frame_,
+        {static_cast<std::uint32_t*>(surface->pixels),
+         static_cast<std::size_t>(pitch) * static_cast<std::size_t>(surface->h)},
+        surface->w, surface->h, pitch, mark_->row, mark_->col);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    const SDL_Rect rect{area.x, area.y, area.w, area.h};
+    if (area.w > 0) SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+    blinked_ = false;
+    ++frames_;
+}
+
+void Window::toggleFullscreen()
+{
+    SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    dirty_ = true;
+}
+
+void Window::text(const char* utf8)
+{
+    std::string_view rest{utf8};
+    while (!rest.empty()) {
+        char32_t ch = 0;
+        const std::size_t length = cp437::decodeUtf8(rest, ch);
+        if (length == 0) break;
+        rest.remove_prefix(length);
+        if (auto code = cp437::fromUnicode(ch)) {
+            pending_.push_back({std::string(1, static_cast<char>(*code)), false});
+        } else {
+            // A character the code page lacks: refused, though the press was one.
+            beep();
+            pending_.push_back({});
+        }
+    }
+}
+
+void Window::handle(const SDL_Event& event)
+{
+    const bool dropText = dropText_;
+    dropText_ = false;
+    switch (event.type) {
+        case SDL_QUIT:
+            closed_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    closed_ = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    dirty_ = true;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_KEYDOWN: {
+            const SDL_Keysym& k = event.key.keysym;
+            const KeyAction action = translateKey(k.sym, k.scancode, k.mod);
+            if (action.kind == KeyAction::Kind::kText) break;
+            // A character key taken with Ctrl or Alt may still send its text (Alt+A an "a").
+            dropText_ =
+                k.sym >= SDLK_SPACE && k.sym != SDLK_DELETE && (k.sym & SDLK_SCANCODE_MASK) == 0;
+            if (action.kind == KeyAction::Kind::kFullscreen) {
+                if (event.key.repeat == 0) toggleFullscreen();
+                break;
+            }
+            pending_.push_back({action.keystroke, false});
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (!dropText) text(event.text.text);
+            break;
+        default:
+            break;
+    }
+}
+
+std::optional<SteadyClock::time_point> Window::nextWakeUp() const
+{
+    std::optional<SteadyClock::time_point> at;
+    if (mark_) at = blinkAt_;
+    if (soundEndsAt_ && (!at || *soundEndsAt_ < *at)) at = soundEndsAt_;
+    return at;
+}
+
+void Window::updateBlink(SteadyClock::time_point now)
+{
+    if (!mark_ || now < blinkAt_) return;
+    cursorOn_ = !cursorOn_;
+    blinked_ = true;
+    blinkAt_ = std::max(blinkAt_ + kBlinkHalf, now);
+}
+
+void Window::updateSound(SteadyClock::time_point now)
+{
+    if (!soundEndsAt_ || now < *soundEndsAt_) return;
+    // The tone has played: stop the device so that an idle window costs nothing.
+    SDL_PauseAudioDevice(device_, 1);
+    soundEndsAt_.reset();
+}
+
+std::optional<KeyPress> Window::nextPress(std::optional<std::chrono::milliseconds> timeout)
+{
+    const auto start = SteadyClock::now();
+    const auto deadline = timeout ? std::optional{start + *timeout} : std::nullopt;
+    for (;;) {
+        if (closed_) return KeyPress{{}, true};
+        if (!pending_.empty()) {
+            KeyPress press = std::move(pending_.front());
+            pending_.pop_front();
+            return press;
+        }
+        auto now = SteadyClock::now();
+        updateBlink(now);
+        updateSound(now);
+        if (dirty_) {
+            render();
+        } else if (blinked_) {
+            renderCursorCell();
+        }
+
+        SDL_Event event;
+        if (deadline && now >= *deadline) {
+            // Only what is already there.
+            if (!SDL_PollEvent(&event)) return std::nullopt;
+            handle(event);
+            continue;
+        }
+        auto wakeUp = nextWakeUp();
+        if (deadline && (!wakeUp || *deadline < *wakeUp)) wakeUp = deadline;
+        int got = 0;
+        if (wakeUp) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*wakeUp - now).count();
+            got = SDL_WaitEventTimeout(&event, static_cast<int>(std::max<long long>(left, 1)));
+        } else {
+            got = SDL_WaitEvent(&event);
+        }
+        if (got) handle(event);
+    }
+}
+
+void Window::openAudio()
+{
+    audio_ = Audio::kNone;
+    // Without a sound card ALSA's library writes its complaints to standard
+    // error: no device means silence, and no message.
+    const int savedError = dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (savedError >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        SDL_AudioSpec want{};
+        want.freq = 44100;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 1024;
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, 0);
+        if (device_ != 0) {
+            audio_ = Audio::kOpen;
+        } else {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    }
+    if (savedError >= 0) {
+        dup2(savedError, STDERR_FILENO);
+        close(savedError);
+    }
+}
+
+void Window::beep()
+{
+    ++beeps_;
+    if (audio_ == Audio::kUnopened) openAudio();
+    if (audio_ != Audio::kOpen) return;
+    const int samples = spec_.freq * static_cast<int>(kBeepLength.count()) / 1000;
+    std::vector<Sint16> tone(static_cast<std::size_t>(samples));
+    for (int i = 0; i < samples; ++i) {
+        // Half waves counted at the device's rate: 800 cycles a second on average.
+        const long long halfWaves = 2LL * kBeepHz * i / spec_.freq;
+        tone[static_cast<std::size_t>(i)] = halfWaves % 2 == 0 ? 4000 : -4000;
+    }
+    SDL_ClearQueuedAudio(device_);
+    SDL_QueueAudio(device_, tone.data(), static_cast<Uint32>(tone.size() * sizeof(Sint16)));
+    SDL_PauseAudioDevice(device_, 0);
+    soundEndsAt_ = SteadyClock::now() + kBeepLength + std::chrono::milliseconds{100};
+}
+
+}  // namespace ruhalo::window

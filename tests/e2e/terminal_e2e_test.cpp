@@ -1,0 +1,407 @@
+// build/ruhalo in a real terminal emulator (libvterm on a pseudo-terminal),
+// looked at as a player sees it.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <cstring>
+
+#include "console/cp437.hpp"
+#include "frontends/terminal/colour_mode.hpp"
+#include "pty_session.hpp"
+#include "scenario.hpp"
+
+namespace ruhalo::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using term::ColourMode;
+
+// What the shell showed before the game, to be found again after it.
+const std::string kBefore = "$ echo hello\r\nhello\r\n$ ruhalo";
+
+Options withTerm(std::string term, std::string colorterm = "")
+{
+    Options o;
+    o.env["TERM"] = std::move(term);
+    o.env["COLORTERM"] = std::move(colorterm);
+    o.before = kBefore;
+    return o;
+}
+
+// The city map of a new game as the console's grid holds it, after `typed`.
+Grid expectedMap(std::string_view typed = "")
+{
+    Scenario s{ProgramStart};
+    s.type("x");
+    s.type("y");
+    if (!typed.empty()) s.type(typed);
+    return s.display().grid();
+}
+
+std::string textOf(const Grid& grid, int row)
+{
+    std::string text;
+    for (const Cell& c : grid[row - 1]) cp437::appendUtf8(text, cp437::toUnicode(c.glyph));
+    return text;
+}
+
+std::string screenOf(const Grid& grid)
+{
+    std::string all;
+    for (int r = 1; r <= kRows; ++r) all += textOf(grid, r) + "\n";
+    return all;
+}
+
+bool showsMap(PtySession& t)
+{
+    return t.row(28).rfind("? ", 0) == 0 && t.row(2).find("Päivä :") != std::string::npos;
+}
+
+// From the title through the introduction to the map's prompt.
+void toMap(PtySession& t)
+{
+    ASSERT_TRUE(t.waitFor([&] { return t.row(4).find("Roruvod - ") != std::string::npos; }))
+        << t.screen();
+    t.send("x");
+    ASSERT_TRUE(t.waitFor([&] { return t.row(3).find("Olet juuri") != std::string::npos; }))
+        << t.screen();
+    t.send("y");
+    ASSERT_TRUE(t.waitFor([&] { return showsMap(t) && t.cursorVisible(); })) << t.screen();
+}
+
+// The terminal as the shell left it: its screen, cursor and modes.
+struct FirstState {
+    std::string screen;
+    bool cursorVisible;
+    int cursorShape;
+    termios modes;
+};
+
+FirstState firstState(PtySession& t)
+{
+    // The program's output is only taken in by the waits, so this is the screen before it.
+    return {t.screen(), t.cursorVisible(), t.cursorShape(), t.initialModes()};
+}
+
+void expectFirstState(PtySession& t, const FirstState& first)
+{
+    EXPECT_FALSE(t.alternateScreen());
+    EXPECT_EQ(t.screen(), first.screen);
+    EXPECT_EQ(t.cursorVisible(), first.cursorVisible);
+    EXPECT_EQ(t.cursorShape(), first.cursorShape);
+    const termios now = t.modes();
+    EXPECT_EQ(now.c_lflag, first.modes.c_lflag);
+    EXPECT_EQ(now.c_iflag, first.modes.c_iflag);
+    EXPECT_EQ(now.c_oflag, first.modes.c_oflag);
+    EXPECT_EQ(now.c_cflag, first.modes.c_cflag);
+    EXPECT_EQ(0, std::memcmp(now.c_cc, first.modes.c_cc, sizeof now.c_cc));
+    // The shell's next text takes the terminal's own colours again.
+    const VTermPos at = t.cursor();
+    t.shellWrites("Z");
+    const VTermScreenCell z = t.cell(at.row + 1, at.col + 1);
+    EXPECT_EQ(z.chars[0], U'Z');
+    EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_FG(&z.fg));
+    EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&z.bg));
+    EXPECT_FALSE(z.attrs.bold);
+}
+
+struct ModeCase {
+    const char* term;
+    const char* colorterm;
+    ColourMode mode;
+};
+
+class MapInColourModes : public testing::TestWithParam<ModeCase> {};
+
+TEST_P(MapInColourModes, CellsAndColoursMatchTheGrid)
+{
+    const ModeCase& c = GetParam();
+    PtySession t{withTerm(c.term, c.colorterm)};
+    toMap(t);
+    const Grid grid = expectedMap();
+    EXPECT_EQ(t.screen(), screenOf(grid));
+    for (int r = 1; r <= kRows; ++r) {
+        for (int col = 1; col <= kCols; ++col) {
+            const VTermScreenCell cell = t.cell(r, col);
+            const int colour = grid[r - 1][col - 1].color;
+            const term::Pen pen = term::penFor(c.mode, colour);
+            SCOPED_TRACE(testing::Message()
+                         << "row " << r << " column " << col << " colour " << colour);
+            EXPECT_EQ(cell.attrs.bold != 0, pen.bold);
+            if (c.mode == ColourMode::kDirect) {
+                const term::Rgb rgb = term::paletteRgb(colour);
+                ASSERT_TRUE(VTERM_COLOR_IS_RGB(&cell.fg));
+                EXPECT_EQ(cell.fg.rgb.red, rgb.red);
+                EXPECT_EQ(cell.fg.rgb.green, rgb.green);
+                EXPECT_EQ(cell.fg.rgb.blue, rgb.blue);
+                ASSERT_TRUE(VTERM_COLOR_IS_RGB(&cell.bg));
+                EXPECT_EQ(cell.bg.rgb.red + cell.bg.rgb.green + cell.bg.rgb.blue, 0);
+            } else {
+                ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&cell.fg));
+                ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&cell.bg));
+                EXPECT_EQ(cell.fg.indexed.idx, pen.index);
+                EXPECT_EQ(cell.bg.indexed.idx, pen.backgroundIndex);
+            }
+        }
+        if (testing::Test::HasFailure()) break;
+    }
+    // The prompt's cursor: visible at the editing position, a block.
+    EXPECT_TRUE(t.alternateScreen() || std::string{c.term} == "linux");
+    EXPECT_TRUE(t.cursorVisible());
+    EXPECT_EQ(t.cursor().row, 27);
+    EXPECT_EQ(t.cursor().col, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, MapInColourModes,
+                         testing::Values(ModeCase{"xterm-direct", "", ColourMode::kDirect},
+                                         ModeCase{"xterm-256color", "truecolor",
+                                                  ColourMode::kDirect},
+                                         ModeCase{"xterm-256color", "", ColourMode::kIndexed256},
+                                         ModeCase{"tmux-256color", "", ColourMode::kIndexed256},
+                                         ModeCase{"xterm-16color", "", ColourMode::kAnsi16},
+                                         ModeCase{"screen", "", ColourMode::kAnsi8},
+                                         ModeCase{"linux", "", ColourMode::kAnsi8}),
+                         [](const auto& info) {
+                             std::string name = std::string{info.param.term} + info.param.colorterm;
+                             for (char& ch : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             }
+                             return name;
+                         });
+
+TEST(Terminal, ResizeSmallerAndBackLosesNothing)
+{
+    PtySession t{withTerm("xterm-256color")};
+    toMap(t);
+    t.send("tuli");
+    ASSERT_TRUE(t.waitFor([&] { return t.row(28).rfind("? tuli ", 0) == 0; }));
+    t.resize(24, 70);
+    ASSERT_TRUE(t.waitFor([&] { return t.row(1).rfind("The terminal is 70x24.", 0) == 0; }))
+        << t.screen();
+    EXPECT_EQ(t.row(2).substr(0, 28), "ruhalo needs at least 80x30.");
+    EXPECT_FALSE(t.cursorVisible());
+    // Keys still reach the game while only the message shows.
+    t.send(" vesi");
+    t.pump(200ms);
+    EXPECT_EQ(t.row(1).rfind("The terminal is 70x24.", 0), 0u);
+    t.resize(30, 80);
+    // The whole picture comes back, the prompt's cursor with it.
+    const std::string expected = screenOf(expectedMap("tuli vesi"));
+    ASSERT_TRUE(t.waitFor([&] { return t.screen() == expected && t.cursorVisible(); }))
+        << t.screen();
+    t.send("\r");
+    ASSERT_TRUE(t.waitFor([&] { return t.row(20).find("11500") != std::string::npos; }))
+        << t.screen();
+}
+
+TEST(Terminal, CtrlZSuspendsAndContinueRedrawsExactly)
+{
+    PtySession t{withTerm("xterm-256color")};
+    const FirstState first = firstState(t);
+    toMap(t);
+    t.send("tu");
+    ASSERT_TRUE(t.waitFor([&] { return t.row(28).rfind("? tu ", 0) == 0; }));
+    t.send("\x1a");
+    ASSERT_TRUE(t.waitStopped());
+    t.pump(50ms);
+    expectFirstState(t, first);
+    t.continueProgram();
+    const std::string expected = screenOf(expectedMap("tu"));
+    ASSERT_TRUE(t.waitFor([&] { return t.screen() == expected && t.cursorVisible(); }))
+        << t.screen();
+    EXPECT_TRUE(t.alternateScreen());
+    t.send("li vesi\r");
+    ASSERT_TRUE(t.waitFor([&] { return t.row(20).find("11500") != std::string::npos; }))
+        << t.screen();
+}
+
+class EndedBySignal : public testing::TestWithParam<int> {};
+
+TEST_P(EndedBySignal, LeavesTheTerminalInItsFirstStateAndDiesOfIt)
+{
+    PtySession t{withTerm("xterm-256color")};
+    const FirstState first = firstState(t);
+    toMap(t);
+    t.send("tu");  // the prompt's cursor shows: its shape too is to be put back
+    ASSERT_TRUE(t.waitFor([&] { return t.row(28).rfind("? tu ", 0) == 0; }));
+    t.signal(GetParam());
+    const auto status = t.waitExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFSIGNALED(*status));
+    EXPECT_EQ(WTERMSIG(*status), GetParam());
+    t.pump(50ms);
+    expectFirstState(t, first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
+                         testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT),
+                         [](const auto& info) { return std::string{sigabbrev_np(info.param)}; });
+
+TEST(Terminal, CtrlCBreaksAndAKeyEndsWithStatusZero)
+{
+    PtySession t{withTerm("xterm-256color")};
+    const FirstState first = firstState(t);
+    toMap(t);
+    t.send("abc\x03");
+    ASSERT_TRUE(t.waitFor([&] { return t.row(28).rfind("? abc*Break* ", 0) == 0; })) << t.screen();
+    EXPECT_EQ(t.row(29).rfind("Hit any key to return to system ", 0), 0u);
+    // Keys in the short delay are thrown away; the one after it ends the game.
+    std::optional<int> status;
+    for (int i = 0; i < 50 && !status; ++i) {
+        t.send("x");
+        status = t.waitExit(200ms);
+    }
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    t.pump(50ms);
+    expectFirstState(t, first);
+}
+
+TEST(Terminal, QuitFromTheMapEndsWithStatusZero)
+{
+    PtySession t{withTerm("linux")};
+    toMap(t);
+    t.send("q\r");
+    ASSERT_TRUE(t.waitFor([&] { return t.screen().find("Kiitos tuestasi") != std::string::npos; }))
+        << t.screen();
+    t.send(" ");
+    const auto status = t.waitExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    t.pump(50ms);
+    // No alternate screen on the Linux console: the game's last picture is cleared.
+    EXPECT_EQ(t.screen().find("Kiitos"), std::string::npos);
+    EXPECT_TRUE(t.cursorVisible());
+}
+
+TEST(Terminal, HangUpEndsTheProgramAtOnce)
+{
+    PtySession t{withTerm("xterm-256color")};
+    toMap(t);
+    t.hangUp();
+    const auto status = t.waitExit(5s);
+    ASSERT_TRUE(status.has_value()) << "still running after the hang-up";
+    EXPECT_TRUE((WIFEXITED(*status) && WEXITSTATUS(*status) == 0) ||
+                (WIFSIGNALED(*status) && WTERMSIG(*status) == SIGHUP));
+}
+
+TEST(Terminal, EscAloneIsEscWithinTheShortEscapeDelay)
+{
+    PtySession t{withTerm("xterm-256color")};
+    toMap(t);
+    t.send("abc");
+    ASSERT_TRUE(t.waitFor([&] { return t.row(28).rfind("? abc ", 0) == 0; }));
+    // Esc and a letter together are Alt with the letter: a beep, the line unchanged.
+    const int bells = t.bells();
+    t.send(
+        "\x1b"
+        "d");
+    ASSERT_TRUE(t.waitFor([&] { return t.bells() == bells + 1; }));
+    EXPECT_EQ(t.row(28).rfind("? abc ", 0), 0u);
+    // Esc alone, then a letter 150 ms later: with ncurses' default second the
+    // two would still join into Alt+d; with the short delay Esc clears the line.
+    t.send("\x1b");
+    t.pump(150ms);
+    t.send("d");
+    ASSERT_TRUE(t.waitFor([&] { return t.row(28).rfind("? d ", 0) == 0; })) << t.row(28);
+}
+
+TEST(Terminal, Utf8CharactersArriveInCodePage437)
+{
+    PtySession t{withTerm("xterm-256color")};
+    toMap(t);
+    const int bells = t.bells();
+    t.send("ä€Ö");
+    ASSERT_TRUE(t.waitFor([&] { return t.row(28).rfind("? äÖ ", 0) == 0; })) << t.row(28);
+    EXPECT_EQ(t.bells(), bells + 1) << "€ is refused with a beep";
+    // Code 132 is what the grid holds: the headless console typed the same shows the same.
+    EXPECT_EQ(t.row(28), textOf(expectedMap("\x84\x99"), 28));
+}
+
+struct EditCase {
+    const char* term;
+    const char* home;
+    const char* end;
+    const char* ctrlLeft;
+    const char* ctrlEnd;
+};
+
+class EditingKeys : public testing::TestWithParam<EditCase> {};
+
+TEST_P(EditingKeys, ReachTheLineEditor)
+{
+    const EditCase& c = GetParam();
+    PtySession t{withTerm(c.term)};
+    toMap(t);
+    std::string keys = "ab cd";
+    keys += c.ctrlLeft;  // to the start of "cd"
+    keys += "X";         // ab Xd
+    keys += c.home;
+    keys += "\x1b[3~";  // Del: b Xd
+    keys += c.end;
+    keys += "\x7f";          // Backspace as ^?: b X
+    keys += "\x08";          // Backspace as ^H: b
+    keys += "\x1b[2~";       // Ins
+    keys += "\x1b[D\x1b[D";  // Left twice (switches back to overwrite)
+    keys += "Z";             // Z
+    keys += "ef gh";
+    keys += c.ctrlLeft;
+    keys += c.ctrlEnd;         // Zef
+    keys += "\x1bOP\x1b[24~";  // F1, F12: nothing
+    t.send(keys);
+    ASSERT_TRUE(t.waitFor([&] { return t.row(28).rfind("? Zef  ", 0) == 0; })) << t.row(28);
+    EXPECT_EQ(t.cursor().col, 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, EditingKeys,
+    testing::Values(EditCase{"xterm-256color", "\x1bOH", "\x1bOF", "\x1b[1;5D", "\x1b[1;5F"},
+                    // screen lacks the names for Ctrl with arrows
+                    EditCase{"screen", "\x1b[1~", "\x1b[4~", "\x1b[1;5D", "\x1b[1;5F"},
+                    EditCase{"linux", "\x1b[1~", "\x1b[4~", "\x1b[1;5D", "\x1b[1;5F"}),
+    [](const auto& info) {
+        std::string name = info.param.term;
+        for (char& ch : name) {
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        }
+        return name;
+    });
+
+struct BadCase {
+    const char* name;
+    bool terminal;
+    const char* term;
+    const char* message;
+};
+
+class BadEnvironment : public testing::TestWithParam<BadCase> {};
+
+TEST_P(BadEnvironment, OneLineOnStandardErrorStatusOneTerminalUntouched)
+{
+    const BadCase& c = GetParam();
+    Options o = withTerm(c.term);
+    o.stdinTerminal = c.terminal;
+    PtySession t{o};
+    const auto status = t.waitExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 1);
+    const std::string err = t.stderrText();
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line";
+    t.pump(20ms);
+    EXPECT_EQ(t.bytesReceived(), 0u) << "nothing written to the terminal";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, BadEnvironment,
+    testing::Values(BadCase{"NotATerminal", false, "xterm-256color", "must be a terminal"},
+                    BadCase{"TermUnset", true, "", "TERM is not set"},
+                    BadCase{"TermUnknown", true, "no-such-terminal", "unknown terminal type"},
+                    BadCase{"TermDumb", true, "dumb", "cannot place the cursor"}),
+    [](const auto& info) { return std::string{info.param.name}; });
+
+}  // namespace
+}  // namespace ruhalo::e2e
