@@ -149,7 +149,8 @@ var ruhaloPage = (function () {
 
     window.addEventListener('keydown', function (event) {
         wakeAudio();
-        if (event.key === 'F11') {
+        // As in the window: F11 or Alt+Enter switch fullscreen and do not reach the game.
+        if (event.key === 'F11' || (event.key === 'Enter' && event.altKey)) {
             event.preventDefault();
             toggleFullscreen();
             return;

@@ -39,6 +39,7 @@ const siteFiles = {
     '/index.html': ['index.html', 'text/html; charset=utf-8'],
     '/ruhalo.js': ['ruhalo.js', 'text/javascript'],
     '/ruhalo.wasm': ['ruhalo.wasm', 'application/wasm'],
+    '/font-license.txt': ['font-license.txt', 'text/plain; charset=utf-8'],
 };
 for (const [file] of Object.values(siteFiles)) {
     if (!fs.existsSync(path.join(site, file))) {
