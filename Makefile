@@ -1,5 +1,5 @@
 # The commands of the README: `make play`, `make window`, `make test` and
-# `make web`. Each first runs the setup step, which installs missing Debian
+# `make package` and `make web`. Each first runs the setup step, which installs missing Debian
 # packages and is otherwise a no-op.
 BUILD ?= build
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
@@ -15,7 +15,7 @@ WEB_ENV := NODE_PATH=/usr/share/nodejs
 # The browser test's driver, pinned by tests/web/package-lock.json.
 NODE_MODULES := tests/web/node_modules/.package-lock.json
 
-.PHONY: setup configure build play window test clean web web-build
+.PHONY: setup configure build play window test package clean web web-build
 
 setup:
 	@bash scripts/setup.sh
@@ -49,6 +49,10 @@ $(NODE_MODULES): tests/web/package.json tests/web/package-lock.json
 	    echo "npm ci failed: the browser test needs playwright-core from the npm registry," \
 	         "pinned in tests/web/package-lock.json, and the registry could not be reached" >&2; \
 	    exit 1; }
+
+# The Debian package: build/ruhalo_<version>_<arch>.deb.
+package: build
+	@cmake --build $(BUILD) --target package
 
 clean:
 	@rm -rf $(BUILD) $(WEB)

@@ -13,6 +13,13 @@ packages=(
     xfonts-terminus-dos   # the window's code page 437 font, converted at build time
     xvfb xdotool imagemagick  # the window test: a virtual screen, typed keys, screenshots
     libx11-dev            # the window test's helper that closes the window
+    file                  # lets CPack work out the .deb's run-time dependencies
+    dpkg-dev              # dpkg-shlibdeps, for the same
+    lintian               # checks the .deb in the package test
+    desktop-file-utils    # desktop-file-validate, for the desktop entry
+    appstream             # appstreamcli validate, for the metainfo
+    man-db                # man -l, to render the manual page
+    groff-base            # groff, behind man
     emscripten  # the browser build: the core compiled to WebAssembly
     chromium    # the browser test loads the page in it, headless
     nodejs      # runs the browser test's driver (npm comes with it)

@@ -89,8 +89,18 @@ if [ -z "$matched" ]; then
 fi
 rss_kb=$(awk '/^VmRSS/ {print $2}' "/proc/$game_pid/status" 2>/dev/null)
 
-"$build/tests/ruhalo_x11_close" "$wid" ||
-    fail "could not ask the window to close"
+# Look the window up again right before closing it: on a loaded machine SDL's
+# window can be mapped anew after the first search, and a stale id is refused.
+closed=
+for _ in 1 2 3; do
+    wid=$(timeout 5 xdotool search --onlyvisible --name '^ruhalo$' 2>/dev/null | head -n 1)
+    if [ -n "$wid" ] && "$build/tests/ruhalo_x11_close" "$wid" 2>>"$work/close.log"; then
+        closed=1
+        break
+    fi
+    sleep 0.2
+done
+[ -n "$closed" ] || fail "could not ask the window to close: $(cat "$work/close.log")"
 for _ in $(seq 50); do
     kill -0 "$game_pid" 2>/dev/null || break
     sleep 0.1
