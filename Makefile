@@ -1,6 +1,6 @@
-# The commands of the README: `make play`, `make window`, `make test` and
-# `make package` and `make web`. Each first runs the setup step, which installs missing Debian
-# packages and is otherwise a no-op.
+# The commands of the README: `make play`, `make window`, `make test`, `make
+# package` and `make web`. Each first runs the setup step, which installs
+# missing Debian packages and is otherwise a no-op.
 BUILD ?= build
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUHALO_WERROR=ON
