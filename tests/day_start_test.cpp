@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "scenario.hpp"
+#include "screen_checks.hpp"
 
 namespace ruhalo {
 namespace {
@@ -158,6 +159,36 @@ TEST(DayStart, EachDrawLeadsToItsNews)
          " Ei mitään uutisia.",
          1550,
          0},
+        {"the Don is jailed: no henchman is lost",
+         {2},
+         1500,
+         5,
+         kYes,
+         "QuietDayNews",
+         4,
+         " Ei mitään uutisia.",
+         1550,
+         5},
+        {"no robbery at 500: the Don is jailed, no henchman is lost",
+         {3},
+         500,
+         5,
+         kYes,
+         "QuietDayNews",
+         4,
+         " Ei mitään uutisia.",
+         550,
+         5},
+        {"the Don shoots a boss with one henchman",
+         {2},
+         1500,
+         1,
+         kNo,
+         "DonShootsNews",
+         5,
+         " Noo! Vihollis Donin auto kaartaa kulman takaa ja ampuu sinut!!",
+         1500,
+         1},
     };
     for (const NewsCase& c : cases) {
         Scenario s{CityMap};
@@ -198,6 +229,82 @@ TEST(DayStart, NewsScreensPrintTheirRowsInColourSeven)
     EXPECT_EQ(s.text(7), "");
     EXPECT_EQ(s.colors(2).substr(0, 18), std::string(17, '7') + '0');
     EXPECT_EQ(s.colors(4).substr(0, 19), std::string(19, '7'));
+}
+
+// Every row as printed, the empty ones counted by where the cursor stands
+// after the last, and the colour of the text rows.
+TEST(DayStart, EachScreenRowByRow)
+{
+    const std::string day = " Päivä :       2 ";
+    const std::string sources = " Jos sinulla on rahanlähteitä, olet saanut rahaa.";
+    const std::string pickpockets = " Taskuvarkaat tuovat 50 dollaria!";
+    struct Case {
+        Next screen;
+        float henchmen;
+        std::vector<std::string> rows;
+        char color;  // of every text row; the screen before left colour 14
+    };
+    const Case cases[] = {
+        {IntroScreen,
+         0,
+         {"", "", " Olet juuri aloittanut uuden Roruvod-pelin! Woohoo!", "",
+          "  On suositeltavaa aluksi palkata pari ruhaloa huolehtimaan pomon",
+          "  turvallisuudesta ja tekemään keikkoja...", "", "", "", ""},
+         '7'},
+        {QuietDayNews,
+         0,
+         {"", day, "", " Ei mitään uutisia.", sources, pickpockets, "", "", ""},
+         '7'},
+        {RobberyNews,
+         0,
+         {"", day, "", " Voi voi! Rosmo nyysii sinulta 400 dollaria!!", sources, pickpockets, "",
+          "", ""},
+         '7'},
+        {DonSightingNews,
+         2,
+         {"", day, "", " Vihollis Don on nähty lähiseuduilla! Jokunen ruhalo",
+          " saattaa olla kuollut!!", sources, " Taskuvarkaat tuovat sinulle 50 dollaria.", "", ""},
+         '7'},
+        {DonShootsNews,
+         0,
+         {"", day, "", "", " Noo! Vihollis Donin auto kaartaa kulman takaa ja ampuu sinut!!",
+          " Miksi et palkannut enemmän ruhaloja bodyguardeiksi!?!", "", "", ""},
+         '7'},
+        {GoodDayNews,
+         0,
+         {"", day, "", " Tänään on hyvä päivä! Taskuvarkaat tuovat normaalia enemmän rahaa!",
+          " Jos sinulla on rahanlähteitä, olet saanut rahaa! ", "", "", ""},
+         'E'},
+        {PickpocketsCaughtNews,
+         0,
+         {"", day, "", " Noo! Taskuvarkaasi ovat jääneet kiinni! Tänään et saa heiltä rahaa!",
+          sources, "", "", ""},
+         '7'},
+        {FarewellScreen,
+         0,
+         {"", "", " Kiitos tuestasi ja kiinnostuksesta Roruvod-peliä kohtaan!", ""},
+         'E'},
+        {GameOverScreen, 0, {"", "", " GaMe OvER!!!!!", ""}, 'E'},
+    };
+    for (const Case& c : cases) {
+        const std::string name{screenName(c.screen)};
+        Scenario s{c.screen};
+        s.state().day = 2;
+        s.state().henchmen = c.henchmen;
+        s.console().setColor(14);
+        const int count = static_cast<int>(c.rows.size());
+        EXPECT_EQ(printedRows(s, count), c.rows) << name;
+        EXPECT_EQ(printedRow(s, count + 1), "") << name;
+        EXPECT_EQ(s.console().row(), count + 1) << name << ": the cursor stands below the last row";
+        for (int n = 1; n <= count; ++n) {
+            const std::string colors = s.colors(n);
+            const std::size_t printed = colors.find_last_not_of('0');
+            if (printed == std::string::npos) continue;
+            EXPECT_EQ(colors.substr(0, printed + 1), std::string(printed + 1, c.color))
+                << name << " row " << n;
+        }
+        EXPECT_EQ(s.current(), name) << "waits at the end";
+    }
 }
 
 TEST(DayStart, GoodDayPrintsInTheColourLeftAndThenSetsSeven)

@@ -113,6 +113,8 @@ TEST(TitleScreen, TheWholeStartOfAGame)
     EXPECT_EQ(s.current(), "CityMap");
     EXPECT_EQ(s.text(20), "   Rahat   :   1500");
     EXPECT_EQ(s.text(22), "   Roruvod :   0");
+    EXPECT_EQ(s.text(24), "   Rahanlähteet :            0");
+    EXPECT_EQ(s.text(26), "   Mafioso Rating :          0");
     EXPECT_EQ(s.text(2).substr(s.text(2).size() - 3), "  1");
 }
 
