@@ -2,6 +2,8 @@
 # package` and `make web`. Each first runs the setup step, which installs
 # missing Debian packages and is otherwise a no-op.
 BUILD ?= build
+# Parallel jobs for the builds and the tests (JOBS=4 make test).
+JOBS ?= $(shell nproc)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUHALO_WERROR=ON
 
@@ -24,7 +26,7 @@ configure: setup
 	@cmake -S . -B $(BUILD) $(if $(wildcard $(BUILD)/CMakeCache.txt),,$(GENERATOR)) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
-	@cmake --build $(BUILD) --parallel
+	@cmake --build $(BUILD) --parallel $(JOBS)
 
 play: build
 	@./$(BUILD)/ruhalo
@@ -33,11 +35,11 @@ window: build
 	@./$(BUILD)/ruhalo-window
 
 test: build web-build $(NODE_MODULES)
-	@ctest --test-dir $(BUILD) --output-on-failure --parallel $$(nproc)
+	@ctest --test-dir $(BUILD) --output-on-failure --parallel $(JOBS)
 
 web-build: setup
 	@$(WEB_ENV) emcmake cmake -S . -B $(WEB) $(if $(wildcard $(WEB)/CMakeCache.txt),,$(GENERATOR)) $(WEB_FLAGS) >/dev/null
-	@$(WEB_ENV) cmake --build $(WEB) --parallel 4
+	@$(WEB_ENV) cmake --build $(WEB) --parallel $(JOBS)
 	@echo "Page: $$(cat $(WEB)/site/index.html $(WEB)/site/ruhalo.js $(WEB)/site/ruhalo.wasm | wc -c) bytes in $(WEB)/site"
 
 web: web-build
