@@ -5,6 +5,7 @@
 // owns the keys, the sound and the fullscreen switch.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -27,13 +28,15 @@ using ruhalo::KeyPress;
 // does not know.
 // clang-format off
 
-// A whole picture (640x480, four bytes a pixel as a canvas holds them), with
-// the grid it shows as glyph and colour bytes per cell, row by row, and the
-// cursor mark (row 0 when none shows).
+// A whole picture (640x480, four bytes a pixel as a canvas holds them) with
+// the cursor shown, the grid it shows as glyph and colour bytes per cell, row
+// by row, and the cursor mark (row 0 when none shows) with the 8x16 pixels of
+// its cell in the blink's hidden phase.
 EM_JS(void, pageShow, (const std::uint8_t* pixels, const std::uint8_t* cells, int row, int col,
-                       int inserting, int color), {
+                       int inserting, int color, const std::uint8_t* hidden), {
     ruhaloPage.show(HEAPU8.subarray(pixels, pixels + 640 * 480 * 4),
-                    HEAPU8.subarray(cells, cells + 4800), row, col, inserting, color);
+                    HEAPU8.subarray(cells, cells + 4800), row, col, inserting, color,
+                    HEAPU8.subarray(hidden, hidden + 8 * 16 * 4));
 });
 
 EM_JS(void, pageBeep, (), { ruhaloPage.beep(); });
@@ -68,8 +71,16 @@ class PageDisplay : public ruhalo::Display {
 public:
     void present(const Grid& grid, std::optional<CursorMark> mark) override
     {
-        // The cursor does not blink here: a blink would wake the page while it waits.
-        raster::drawScreen(picture, grid, mark, true, raster::PixelOrder::kRgbaBytes);
+        // The canvas gets the picture with the cursor shown. The blink is the
+        // page's: over the cursor's cell it lays that cell as it is with the
+        // cursor hidden, shown every other 125 ms by a CSS animation, so no
+        // code runs for it.
+        raster::drawScreen(picture, grid, mark, false, raster::PixelOrder::kRgbaBytes);
+        if (mark) {
+            keepHiddenCell(mark->row, mark->col);
+            raster::drawCell(picture, grid, mark, true, mark->row, mark->col,
+                             raster::PixelOrder::kRgbaBytes);
+        }
         const auto* pixels = reinterpret_cast<const std::uint8_t*>(picture.data());
         std::size_t i = 0;
         for (const auto& row : grid) {
@@ -78,16 +89,32 @@ public:
                 cells_[i++] = cell.color;
             }
         }
+        const auto* hidden = reinterpret_cast<const std::uint8_t*>(hiddenCell_.data());
         if (mark) {
-            pageShow(pixels, cells_.data(), mark->row, mark->col, mark->inserting, mark->color);
+            pageShow(pixels, cells_.data(), mark->row, mark->col, mark->inserting, mark->color,
+                     hidden);
         } else {
-            pageShow(pixels, cells_.data(), 0, 0, 0, 0);
+            pageShow(pixels, cells_.data(), 0, 0, 0, 0, hidden);
         }
     }
     void beep() override { pageBeep(); }
 
 private:
+    // Copies a cell's pixels out of the picture, row by row.
+    void keepHiddenCell(int row, int col)
+    {
+        if (row < 1 || row > ruhalo::kRows || col < 1 || col > ruhalo::kCols) return;
+        auto out = hiddenCell_.begin();
+        for (int y = 0; y < raster::kCellHeight; ++y) {
+            const auto* line = picture.data() +
+                               ((row - 1) * raster::kCellHeight + y) * raster::kWidth +
+                               (col - 1) * raster::kCellWidth;
+            out = std::copy(line, line + raster::kCellWidth, out);
+        }
+    }
+
     std::array<std::uint8_t, ruhalo::kRows * ruhalo::kCols * 2> cells_{};
+    std::array<std::uint32_t, raster::kCellWidth * raster::kCellHeight> hiddenCell_{};
 };
 
 class PageKeyboard : public ruhalo::Keyboard {

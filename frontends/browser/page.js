@@ -2,13 +2,22 @@
 // fullscreen switch and the end. It runs first in the module's loader (the
 // build joins them into one script, which the linker minifies). The module calls
 // into ruhaloPage (see main.cpp); nothing here runs between key presses unless
-// the game asked for a timer.
+// the game asked for a timer (the cursor's blink is the page's style).
 
 var ruhaloPage = (function () {
     const canvas = document.getElementById('screen');
     const stage = document.getElementById('stage');
+    const frame = document.getElementById('picture');
     const context = canvas.getContext('2d', {alpha: false});
     const picture = context.createImageData(640, 480);
+    // The cursor's blink: a cell-sized canvas over the cursor's cell holds that
+    // cell with the cursor hidden, and the page's style shows it 125 ms out of
+    // every 250 (a CSS animation: no timer, no animation frame, no script).
+    const cursor = document.getElementById('cursor');
+    const cursorContext = cursor.getContext('2d', {alpha: false});
+    const hiddenCell = cursorContext.createImageData(8, 16);
+    let scale = 1;  // device pixels per picture pixel
+    let ratio = 1;  // device pixels per CSS pixel
 
     // Key presses not yet taken by the module, oldest first: each the bytes of
     // its keystroke, empty for a press that yields none (Shift alone).
@@ -25,13 +34,26 @@ var ruhaloPage = (function () {
         over: false,
     };
 
-    page.show = function (pixels, cells, row, col, inserting, color) {
+    page.show = function (pixels, cells, row, col, inserting, color, hidden) {
         picture.data.set(pixels);
         context.putImageData(picture, 0, 0);
-        page.shown = {
-            cells: cells.slice(),
-            mark: row ? {row: row, col: col, inserting: !!inserting, color: color} : null,
-        };
+        const before = page.shown.mark;
+        const mark = row ? {row: row, col: col, inserting: !!inserting, color: color} : null;
+        page.shown = {cells: cells.slice(), mark: mark};
+        if (!mark) {
+            cursor.hidden = true;
+            return;
+        }
+        hiddenCell.data.set(hidden);
+        cursorContext.putImageData(hiddenCell, 0, 0);
+        placeCursor();
+        cursor.hidden = false;
+        // As in the window, a cursor that moves or changes shows at once, then blinks.
+        const moved = !before || before.row !== mark.row || before.col !== mark.col ||
+                      before.inserting !== mark.inserting || before.color !== mark.color;
+        if (moved && cursor.getAnimations) {
+            cursor.getAnimations().forEach(function (blink) { blink.currentTime = 0; });
+        }
     };
 
     page.takePress = function () {
@@ -163,14 +185,30 @@ var ruhaloPage = (function () {
         press(bytes);
     });
 
-    // Integer scaling in device pixels, black around.
+    // Integer scaling in device pixels, centred on whole device pixels, black
+    // around (as the window places its picture).
+    function px(devicePixels) {
+        return devicePixels / ratio + 'px';
+    }
+    function placeCursor() {
+        const mark = page.shown.mark;
+        if (!mark) return;
+        cursor.style.left = px((mark.col - 1) * 8 * scale);
+        cursor.style.top = px((mark.row - 1) * 16 * scale);
+        cursor.style.width = px(8 * scale);
+        cursor.style.height = px(16 * scale);
+    }
     function fit() {
-        const ratio = window.devicePixelRatio || 1;
+        ratio = window.devicePixelRatio || 1;
         const box = stage.getBoundingClientRect();
-        const k = Math.max(1, Math.floor(Math.min(box.width * ratio / 640,
-                                                  box.height * ratio / 480)));
-        canvas.style.width = 640 * k / ratio + 'px';
-        canvas.style.height = 480 * k / ratio + 'px';
+        const width = Math.round(box.width * ratio);
+        const height = Math.round(box.height * ratio);
+        scale = Math.max(1, Math.floor(Math.min(width / 640, height / 480)));
+        frame.style.left = px(Math.floor((width - 640 * scale) / 2));
+        frame.style.top = px(Math.floor((height - 480 * scale) / 2));
+        frame.style.width = px(640 * scale);
+        frame.style.height = px(480 * scale);
+        placeCursor();
     }
     window.addEventListener('resize', fit);
     document.addEventListener('fullscreenchange', function () {

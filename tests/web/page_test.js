@@ -1,7 +1,8 @@
 // The browser build played in headless Chromium: a short game typed key by key,
 // the canvas compared pixel for pixel with the native raster's picture of the
-// grid that the page reports at the same moment, no request outside the page's
-// own files, and no timer or animation frame pending while the game waits for a
+// grid that the page reports at the same moment, the prompt's blinking cursor
+// seen on the screen in both its phases, no request outside the page's own
+// files, and no timer or animation frame pending while the game waits for a
 // key.
 //
 // node page_test.js --site DIR --render TOOL --chromium PATH
@@ -11,6 +12,7 @@ const assert = require('node:assert/strict');
 const {execFileSync} = require('node:child_process');
 const fs = require('node:fs');
 const http = require('node:http');
+const zlib = require('node:zlib');
 const os = require('node:os');
 const path = require('node:path');
 
@@ -25,7 +27,7 @@ try {
 function option(name) {
     const i = process.argv.indexOf(name);
     if (i < 0 || i + 1 >= process.argv.length) {
-        console.error(`usage: node page_test.js --site DIR --render TOOL --chromium PATH`);
+        console.error('usage: node page_test.js --site DIR --render TOOL --chromium PATH');
         process.exit(2);
     }
     return process.argv[i + 1];
@@ -135,12 +137,27 @@ async function settle(waiting, shows) {
                 screenText(s).match(/.{80}/g).join('\n'));
 }
 
+const cellOf = (picture, mark) => {
+    const cell = Buffer.alloc(8 * 16 * 4);
+    for (let y = 0; y < 16; ++y) {
+        const start = (((mark.row - 1) * 16 + y) * 640 + (mark.col - 1) * 8) * 4;
+        picture.copy(cell, y * 8 * 4, start, start + 8 * 4);
+    }
+    return cell;
+};
+
 // The canvas and the grid it was drawn from, read in one turn of the page, then
-// the grid rendered by the native raster: every pixel must match.
+// the grid rendered by the native raster: every pixel must match. Over the
+// cursor's cell lies the blink's other phase: the cell with the cursor hidden,
+// which must match too and sit exactly on that cell. Returns the lit pixels and
+// both native pictures.
 async function comparePicture(name) {
     const shot = await page.evaluate(() => {
         const canvas = document.getElementById('screen');
+        const cursor = document.getElementById('cursor');
         const pixels = canvas.getContext('2d').getImageData(0, 0, 640, 480).data;
+        const box = canvas.getBoundingClientRect();
+        const over = cursor.getBoundingClientRect();
         const shown = ruhaloPage.shown;
         const mark = shown.mark;
         const frame = new Uint8Array(4804);
@@ -158,14 +175,23 @@ async function comparePicture(name) {
             height: canvas.height,
             pixels: base64(new Uint8Array(pixels.buffer)),
             frame: base64(frame),
+            overlay: {
+                shown: !cursor.hidden,
+                at: [over.left - box.left, over.top - box.top, over.width, over.height],
+                scale: box.width / 640,
+                pixels: base64(new Uint8Array(
+                    cursor.getContext('2d').getImageData(0, 0, 8, 16).data.buffer)),
+            },
         };
     });
     check(shot.width === 640 && shot.height === 480, `${name}: the canvas is 640x480`);
     const framePath = path.join(scratch, `${name}.frame`);
     const picturePath = path.join(scratch, `${name}.rgba`);
+    const hiddenPath = path.join(scratch, `${name}-hidden.rgba`);
     fs.writeFileSync(framePath, Buffer.from(shot.frame, 'base64'));
-    execFileSync(renderTool, [framePath, picturePath]);
+    execFileSync(renderTool, [framePath, picturePath, hiddenPath]);
     const expected = fs.readFileSync(picturePath);
+    const hidden = fs.readFileSync(hiddenPath);
     const actual = Buffer.from(shot.pixels, 'base64');
     assert.equal(actual.length, 640 * 480 * 4, `${name}: canvas bytes`);
     assert.equal(expected.length, 640 * 480 * 4, `${name}: rendered bytes`);
@@ -176,21 +202,138 @@ async function comparePicture(name) {
         if (expected[p] || expected[p + 1] || expected[p + 2]) lit += 1;
     }
     check(differing === 0, `${name}: ${differing} pixels differ from the native picture`);
+
+    const mark = (await state()).mark;
+    const overlay = shot.overlay;
+    check(overlay.shown === (mark !== null), `${name}: the blink's cell shows only with a cursor`);
+    if (mark) {
+        const k = overlay.scale;
+        const at = [(mark.col - 1) * 8 * k, (mark.row - 1) * 16 * k, 8 * k, 16 * k];
+        check(JSON.stringify(overlay.at) === JSON.stringify(at),
+              `${name}: the blink's cell lies at ${overlay.at}, not on the cursor's cell ${at}`);
+        const want = cellOf(hidden, mark);
+        check(Buffer.from(overlay.pixels, 'base64').equals(want),
+              `${name}: the blink's cell is not the native cell with the cursor hidden`);
+        check(!want.equals(cellOf(expected, mark)), `${name}: the blink changes the cursor's cell`);
+    }
     console.log(`${name}: ${lit} lit pixels, 0 differing`);
-    return lit;
+    return {lit, expected, hidden};
+}
+
+// The pixels of a PNG as Chromium writes its screenshots (8 bits a channel, RGB
+// or RGBA, not interlaced), as red, green, blue and 255 bytes.
+function decodePng(png) {
+    assert.ok(png.subarray(0, 8).equals(Buffer.from([137, 80, 78, 71, 13, 10, 26, 10])), 'a PNG');
+    let width = 0, height = 0, channels = 0;
+    const data = [];
+    for (let at = 8; at < png.length;) {
+        const length = png.readUInt32BE(at);
+        const type = png.toString('latin1', at + 4, at + 8);
+        const body = png.subarray(at + 8, at + 8 + length);
+        if (type === 'IHDR') {
+            width = body.readUInt32BE(0);
+            height = body.readUInt32BE(4);
+            channels = {2: 3, 6: 4}[body[9]];
+            assert.ok(body[8] === 8 && channels && body[12] === 0, 'an 8-bit RGB(A) PNG, not interlaced');
+        } else if (type === 'IDAT') {
+            data.push(body);
+        }
+        at += 12 + length;
+    }
+    const raw = zlib.inflateSync(Buffer.concat(data));
+    const stride = width * channels;
+    const rows = Buffer.alloc(stride * height);
+    for (let y = 0; y < height; ++y) {
+        const filter = raw[y * (stride + 1)];
+        const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+        for (let i = 0; i < stride; ++i) {
+            const a = i >= channels ? rows[y * stride + i - channels] : 0;
+            const b = y > 0 ? rows[(y - 1) * stride + i] : 0;
+            const c = i >= channels && y > 0 ? rows[(y - 1) * stride + i - channels] : 0;
+            const p = a + b - c;
+            const paeth = Math.abs(p - a) <= Math.abs(p - b) && Math.abs(p - a) <= Math.abs(p - c)
+                ? a : Math.abs(p - b) <= Math.abs(p - c) ? b : c;
+            const predictor = [0, a, b, (a + b) >> 1, paeth][filter];
+            rows[y * stride + i] = (line[i] + predictor) & 255;
+        }
+    }
+    const rgba = Buffer.alloc(width * height * 4, 255);
+    for (let p = 0; p < width * height; ++p) rows.copy(rgba, p * 4, p * channels, p * channels + 3);
+    return {width, height, rgba};
+}
+
+// The page as the screen shows it (a screenshot of the picture, k device pixels
+// a picture pixel) against a native picture: the number of differing pixels.
+async function screenDiffers(name, picture) {
+    const box = await page.evaluate(() => {
+        const r = document.getElementById('screen').getBoundingClientRect();
+        return {x: r.left, y: r.top, width: r.width, height: r.height};
+    });
+    const k = box.width / 640;
+    const {width, height, rgba: screen} = decodePng(await page.screenshot({clip: box}));
+    assert.ok(width === 640 * k && height === 480 * k, `${name}: a ${width}x${height} screenshot`);
+    let differing = 0;
+    for (let y = 0; y < 480 * k; ++y) {
+        for (let x = 0; x < 640 * k; ++x) {
+            const p = ((Math.floor(y / k) * 640) + Math.floor(x / k)) * 4;
+            if (screen.readUInt32LE((y * 640 * k + x) * 4) !== picture.readUInt32LE(p)) differing += 1;
+        }
+    }
+    return differing;
+}
+
+// The cursor's blink, stopped at chosen moments: 125 ms shown, 125 ms hidden,
+// and on the screen the picture with the cursor, then without it.
+async function checkBlink(name, pictures) {
+    const timing = await page.evaluate(() => {
+        const cursor = document.getElementById('cursor');
+        const blinks = cursor.getAnimations();
+        const blink = blinks[0];
+        blink.pause();
+        const opacity = [1, 124, 126, 249, 251, 374, 376].map((t) => {
+            blink.currentTime = t;
+            return getComputedStyle(cursor).opacity;
+        });
+        return {count: blinks.length, iterations: blink.effect.getComputedTiming().iterations, opacity};
+    });
+    check(timing.count === 1 && timing.iterations === Infinity, `${name}: one endless blink`);
+    check(timing.opacity.join() === '0,0,1,1,0,0,1',
+          `${name}: the hidden cell's opacity through the blink: ${timing.opacity}`);
+    for (const [phase, at, picture] of [['shown', 60, pictures.expected],
+                                         ['hidden', 190, pictures.hidden]]) {
+        await page.evaluate((t) => {
+            document.getElementById('cursor').getAnimations()[0].currentTime = t;
+        }, at);
+        const differing = await screenDiffers(`${name}-${phase}`, picture);
+        check(differing === 0, `${name}: on the screen with the cursor ${phase}, ` +
+                                   `${differing} pixels differ from the native picture`);
+    }
+    await page.evaluate(() => document.getElementById('cursor').getAnimations()[0].play());
 }
 
 // At a key wait nothing is scheduled: no timer, no interval, no animation frame.
+// Through a quiet while, no script runs in the page and its style is not
+// worked out again: the cursor blinks without waking it.
 async function checkIdle(name, quietMs) {
     const before = await state();
     check(before.waiting === 'key', `${name}: waits for a key`);
     check(before.timers.pending === 0, `${name}: ${before.timers.pending} timers pending at a key wait`);
     if (!quietMs) return;
+    const metrics = async () => {
+        const {metrics: list} = await devtools.send('Performance.getMetrics');
+        const m = Object.fromEntries(list.map((entry) => [entry.name, entry.value]));
+        return {script: m.ScriptDuration, styles: m.RecalcStyleCount, layouts: m.LayoutCount};
+    };
+    const work = await metrics();
     await sleep(quietMs);
+    const workAfter = await metrics();
     const after = await state();
     check(JSON.stringify(after.timers) === JSON.stringify(before.timers),
           `${name}: the page scheduled something while it waited: ` +
               `${JSON.stringify(before.timers)} then ${JSON.stringify(after.timers)}`);
+    check(JSON.stringify(workAfter) === JSON.stringify(work),
+          `${name}: the page worked while it waited: ${JSON.stringify(work)} then ` +
+              `${JSON.stringify(workAfter)}`);
 }
 
 async function type(text) {
@@ -211,7 +354,7 @@ async function play() {
 
     // Title: it turns on timers until a key.
     let s = await settle('timer', 'Roruvod');
-    check((await comparePicture('title')) > 0, 'title: the picture shows something');
+    check((await comparePicture('title')).lit > 0, 'title: the picture shows something');
 
     await page.keyboard.press('x');
     s = await settle('key', 'uuden Roruvod-pelin');
@@ -221,11 +364,26 @@ async function play() {
     await page.keyboard.press('Enter');
     s = await settle('key', 'Poliisilaitos');
     check(s.mark !== null && s.mark.inserting === false, 'map: the prompt shows its cursor');
-    await comparePicture('map');
-    await checkIdle('map', 300);
+    const mapPictures = await comparePicture('map');
+    await checkIdle('map', 500);
+    await checkBlink('map', mapPictures);
 
-    // Characters go through the player's layout and code page 437.
+    // Characters go through the player's layout and code page 437. The cursor
+    // that moves shows at once: its blink starts again.
+    await page.evaluate(() => {
+        const blink = document.getElementById('cursor').getAnimations()[0];
+        blink.pause();
+        blink.currentTime = 190;
+    });
     await pressLayoutKey('ä', 'Quote', 222);
+    s = await settle('key');
+    const restarted = await page.evaluate(() => {
+        const blink = document.getElementById('cursor').getAnimations()[0];
+        const at = blink.currentTime;
+        blink.play();
+        return at;
+    });
+    check(s.mark.col === 4 && restarted === 0, `map: the moved cursor's blink restarts, at ${restarted}`);
     await pressLayoutKey('ö', 'Semicolon', 186);
     s = await settle('key');
     const promptRow = row(s, s.mark.row);
@@ -236,7 +394,7 @@ async function play() {
     await page.keyboard.press('Control+r');
     s = await settle('key');
     check(s.mark.inserting === true && s.mark.col === 3, 'map: Home and Ctrl+R give insert at the start');
-    await comparePicture('map-insert');
+    await checkBlink('map-insert', await comparePicture('map-insert'));
     // Esc empties the line and goes back to overwrite.
     await page.keyboard.press('Escape');
     s = await settle('key');
@@ -260,7 +418,7 @@ async function play() {
     await type('8\n');
     s = await settle('key');
     check(!screenText(s).includes('Poliisilaitos'), 'news: a news screen shows');
-    check((await comparePicture('news')) > 0, 'news: the picture shows something');
+    check((await comparePicture('news')).lit > 0, 'news: the picture shows something');
     await checkIdle('news');
     await page.keyboard.press('Shift');
     s = await settle('key', 'Poliisilaitos');
@@ -269,11 +427,11 @@ async function play() {
     // Quit: the farewell, a key, then the cleared screen and the way to start again.
     await type('q\n');
     s = await settle('key', 'Kiitos tuestasi');
-    check((await comparePicture('farewell')) > 0, 'farewell: the picture shows something');
+    check((await comparePicture('farewell')).lit > 0, 'farewell: the picture shows something');
     await page.keyboard.press('Enter');
     s = await settle('over');
     check(s.text.every((c) => c === 32) && s.mark === null, 'end: the grid is cleared');
-    check((await comparePicture('end')) === 0, 'end: the picture is black');
+    check((await comparePicture('end')).lit === 0, 'end: the picture is black');
     check(await page.isVisible('#again'), 'end: the line to start again shows');
     check(s.timers.pending === 0 && s.timers.frames === 0,
           `end: nothing is scheduled: ${JSON.stringify(s.timers)}`);
@@ -303,6 +461,7 @@ async function main() {
         await context.addInitScript(instrumentTimers);
         page = await context.newPage();
         devtools = await context.newCDPSession(page);
+        await devtools.send('Performance.enable');
         page.on('pageerror', (error) => errors.push(error.message));
         page.on('console', (message) => {
             if (message.type() === 'error') errors.push(message.text());

@@ -1,8 +1,10 @@
 // The native side of the browser test: one frame as the page reports it (the
 // glyph and colour bytes of the 2400 cells, row by row, then the cursor mark's
 // row, column, insert state and colour, row 0 for none) drawn by the raster
-// code into the bytes a canvas holds, red, green, blue and 255 per pixel.
-// Usage: render_frame FRAME PICTURE
+// code into the bytes a canvas holds, red, green, blue and 255 per pixel: the
+// picture with the cursor shown and, when HIDDEN is given, also with it hidden
+// (the blink's other phase).
+// Usage: render_frame FRAME PICTURE [HIDDEN]
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -20,8 +22,8 @@ ruhalo::raster::Frame picture;
 int main(int argc, char** argv)
 {
     using namespace ruhalo;
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: render_frame FRAME PICTURE\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: render_frame FRAME PICTURE [HIDDEN]\n");
         return 2;
     }
     std::ifstream in{argv[1], std::ios::binary};
@@ -40,9 +42,12 @@ int main(int argc, char** argv)
     }
     std::optional<CursorMark> mark;
     if (bytes[i] != 0) mark = CursorMark{bytes[i], bytes[i + 1], bytes[i + 2] != 0, bytes[i + 3]};
-    raster::drawScreen(picture, grid, mark, true, raster::PixelOrder::kRgbaBytes);
-    std::ofstream out{argv[2], std::ios::binary};
-    out.write(reinterpret_cast<const char*>(picture.data()),
-              static_cast<std::streamsize>(picture.size() * sizeof picture[0]));
-    return out ? 0 : 1;
+    for (int i = 2; i < argc; ++i) {
+        raster::drawScreen(picture, grid, mark, i == 2, raster::PixelOrder::kRgbaBytes);
+        std::ofstream out{argv[i], std::ios::binary};
+        out.write(reinterpret_cast<const char*>(picture.data()),
+                  static_cast<std::streamsize>(picture.size() * sizeof picture[0]));
+        if (!out) return 1;
+    }
+    return 0;
 }
