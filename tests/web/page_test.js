@@ -175,6 +175,7 @@ async function comparePicture(name) {
             height: canvas.height,
             pixels: base64(new Uint8Array(pixels.buffer)),
             frame: base64(frame),
+            mark: mark,
             overlay: {
                 shown: !cursor.hidden,
                 at: [over.left - box.left, over.top - box.top, over.width, over.height],
@@ -203,7 +204,7 @@ async function comparePicture(name) {
     }
     check(differing === 0, `${name}: ${differing} pixels differ from the native picture`);
 
-    const mark = (await state()).mark;
+    const mark = shot.mark;
     const overlay = shot.overlay;
     check(overlay.shown === (mark !== null), `${name}: the blink's cell shows only with a cursor`);
     if (mark) {
