@@ -12,12 +12,12 @@ var ruhaloPage = (function () {
     const picture = context.createImageData(640, 480);
     // The cursor's blink: a cell-sized canvas over the cursor's cell holds that
     // cell with the cursor hidden, and the page's style shows it 125 ms out of
-    // every 250 (a CSS animation: no timer, no animation frame, no script).
+    // every 250 (a CSS animation: no timer, no animation frame, no script). It
+    // lies in the picture's own 640x480 pixels, so it is moved and scaled with
+    // the picture, to the device pixel.
     const cursor = document.getElementById('cursor');
     const cursorContext = cursor.getContext('2d', {alpha: false});
     const hiddenCell = cursorContext.createImageData(8, 16);
-    let scale = 1;  // device pixels per picture pixel
-    let ratio = 1;  // device pixels per CSS pixel
 
     // Key presses not yet taken by the module, oldest first: each the bytes of
     // its keystroke, empty for a press that yields none (Shift alone).
@@ -46,7 +46,8 @@ var ruhaloPage = (function () {
         }
         hiddenCell.data.set(hidden);
         cursorContext.putImageData(hiddenCell, 0, 0);
-        placeCursor();
+        cursor.style.left = (mark.col - 1) * 8 + 'px';
+        cursor.style.top = (mark.row - 1) * 16 + 'px';
         cursor.hidden = false;
         // As in the window, a cursor that moves or changes shows at once, then blinks.
         const moved = !before || before.row !== mark.row || before.col !== mark.col ||
@@ -186,29 +187,21 @@ var ruhaloPage = (function () {
     });
 
     // Integer scaling in device pixels, centred on whole device pixels, black
-    // around (as the window places its picture).
-    function px(devicePixels) {
-        return devicePixels / ratio + 'px';
-    }
-    function placeCursor() {
-        const mark = page.shown.mark;
-        if (!mark) return;
-        cursor.style.left = px((mark.col - 1) * 8 * scale);
-        cursor.style.top = px((mark.row - 1) * 16 * scale);
-        cursor.style.width = px(8 * scale);
-        cursor.style.height = px(16 * scale);
-    }
+    // around (as the window places its picture). The picture keeps its
+    // 640x480 CSS pixels and a transform moves and scales it: lengths in the
+    // page's layout would be rounded to 64ths of a CSS pixel, a hair off the
+    // device pixel, where the picture and the cursor's canvas (drawn apart, as
+    // it blinks) could land a pixel apart.
     function fit() {
-        ratio = window.devicePixelRatio || 1;
+        const ratio = window.devicePixelRatio || 1;
         const box = stage.getBoundingClientRect();
         const width = Math.round(box.width * ratio);
         const height = Math.round(box.height * ratio);
-        scale = Math.max(1, Math.floor(Math.min(width / 640, height / 480)));
-        frame.style.left = px(Math.floor((width - 640 * scale) / 2));
-        frame.style.top = px(Math.floor((height - 480 * scale) / 2));
-        frame.style.width = px(640 * scale);
-        frame.style.height = px(480 * scale);
-        placeCursor();
+        const scale = Math.max(1, Math.floor(Math.min(width / 640, height / 480)));
+        const left = Math.floor((width - 640 * scale) / 2);
+        const top = Math.floor((height - 480 * scale) / 2);
+        frame.style.transform = 'translate(' + left / ratio + 'px, ' + top / ratio + 'px) scale(' +
+                                scale / ratio + ')';
     }
     window.addEventListener('resize', fit);
     document.addEventListener('fullscreenchange', function () {

@@ -148,16 +148,14 @@ const cellOf = (picture, mark) => {
 
 // The canvas and the grid it was drawn from, read in one turn of the page, then
 // the grid rendered by the native raster: every pixel must match. Over the
-// cursor's cell lies the blink's other phase: the cell with the cursor hidden,
-// which must match too and sit exactly on that cell. Returns the lit pixels and
-// both native pictures.
+// cursor's cell lies the blink's other phase, a canvas of one cell in the
+// picture's own pixels with the cell as it is with the cursor hidden: that
+// must match too. Returns the lit pixels and both native pictures.
 async function comparePicture(name) {
     const shot = await page.evaluate(() => {
         const canvas = document.getElementById('screen');
         const cursor = document.getElementById('cursor');
         const pixels = canvas.getContext('2d').getImageData(0, 0, 640, 480).data;
-        const box = canvas.getBoundingClientRect();
-        const over = cursor.getBoundingClientRect();
         const shown = ruhaloPage.shown;
         const mark = shown.mark;
         const frame = new Uint8Array(4804);
@@ -178,8 +176,9 @@ async function comparePicture(name) {
             mark: mark,
             overlay: {
                 shown: !cursor.hidden,
-                at: [over.left - box.left, over.top - box.top, over.width, over.height],
-                scale: box.width / 640,
+                // Its place and size in the picture's pixels, which it shares with the canvas.
+                at: [cursor.offsetParent === canvas.offsetParent, cursor.offsetLeft, cursor.offsetTop,
+                     cursor.offsetWidth, cursor.offsetHeight].join(),
                 pixels: base64(new Uint8Array(
                     cursor.getContext('2d').getImageData(0, 0, 8, 16).data.buffer)),
             },
@@ -208,14 +207,12 @@ async function comparePicture(name) {
     const overlay = shot.overlay;
     check(overlay.shown === (mark !== null), `${name}: the blink's cell shows only with a cursor`);
     if (mark) {
-        const k = overlay.scale;
-        const at = [(mark.col - 1) * 8 * k, (mark.row - 1) * 16 * k, 8 * k, 16 * k];
-        check(JSON.stringify(overlay.at) === JSON.stringify(at),
-              `${name}: the blink's cell lies at ${overlay.at}, not on the cursor's cell ${at}`);
-        const want = cellOf(hidden, mark);
-        check(Buffer.from(overlay.pixels, 'base64').equals(want),
+        const at = [true, (mark.col - 1) * 8, (mark.row - 1) * 16, 8, 16].join();
+        check(overlay.at === at, `${name}: the blink's cell lies at ${overlay.at}, not ${at}`);
+        const cell = cellOf(hidden, mark);
+        check(Buffer.from(overlay.pixels, 'base64').equals(cell),
               `${name}: the blink's cell is not the native cell with the cursor hidden`);
-        check(!want.equals(cellOf(expected, mark)), `${name}: the blink changes the cursor's cell`);
+        check(!cell.equals(cellOf(expected, mark)), `${name}: the blink changes the cursor's cell`);
     }
     console.log(`${name}: ${lit} lit pixels, 0 differing`);
     return {lit, expected, hidden};
@@ -263,28 +260,58 @@ function decodePng(png) {
     return {width, height, rgba};
 }
 
-// The page as the screen shows it (a screenshot of the picture, k device pixels
-// a picture pixel) against a native picture: the number of differing pixels.
-async function screenDiffers(name, picture) {
-    const box = await page.evaluate(() => {
-        const r = document.getElementById('screen').getBoundingClientRect();
-        return {x: r.left, y: r.top, width: r.width, height: r.height};
-    });
-    const k = box.width / 640;
-    const {width, height, rgba: screen} = decodePng(await page.screenshot({clip: box}));
-    assert.ok(width === 640 * k && height === 480 * k, `${name}: a ${width}x${height} screenshot`);
-    let differing = 0;
-    for (let y = 0; y < 480 * k; ++y) {
-        for (let x = 0; x < 640 * k; ++x) {
-            const p = ((Math.floor(y / k) * 640) + Math.floor(x / k)) * 4;
-            if (screen.readUInt32LE((y * 640 * k + x) * 4) !== picture.readUInt32LE(p)) differing += 1;
+// The top left corner of what is lit in a picture of width w: the least x and
+// the least y of a pixel that is not black.
+function litCorner(rgba, w) {
+    let x0 = Infinity, y0 = Infinity;
+    for (let p = 0; p < rgba.length; p += 4) {
+        if (rgba[p] || rgba[p + 1] || rgba[p + 2]) {
+            x0 = Math.min(x0, (p / 4) % w);
+            y0 = Math.min(y0, Math.floor(p / 4 / w));
         }
     }
-    return differing;
+    return [x0, y0];
 }
 
-// The cursor's blink, stopped at chosen moments: 125 ms shown, 125 ms hidden,
-// and on the screen the picture with the cursor, then without it.
+// The page as the screen shows it, against native pictures: a screenshot of the
+// picture and a margin of a picture pixel around it, in device pixels, k of
+// them a picture pixel. Each picture is laid where its lit corner says it is
+// on the screen; for each, the differing pixels there and how far (in device
+// pixels) that is from where the page put the picture.
+async function screenDiffers(pictures) {
+    const box = await page.evaluate(() => {
+        const r = document.getElementById('screen').getBoundingClientRect();
+        return {x: r.left, y: r.top, width: r.width, ratio: devicePixelRatio};
+    });
+    const k = Math.round(box.width * box.ratio / 640);
+    const left = Math.round(box.x * box.ratio) - k;
+    const top = Math.round(box.y * box.ratio) - k;
+    const clip = {x: left / box.ratio, y: top / box.ratio,
+                  width: 642 * k / box.ratio, height: 482 * k / box.ratio};
+    const {width, rgba: screen} = decodePng(await page.screenshot({clip}));
+    const [sx, sy] = litCorner(screen, width);
+    return pictures.map((picture) => {
+        const [px, py] = litCorner(picture, 640);
+        const x0 = sx - px * k, y0 = sy - py * k;
+        let differing = 0;
+        for (let y = 0; y < 480 * k; ++y) {
+            for (let x = 0; x < 640 * k; ++x) {
+                const p = (Math.floor(y / k) * 640 + Math.floor(x / k)) * 4;
+                const at = ((y0 + y) * width + x0 + x) * 4;
+                if (at < 0 || at + 4 > screen.length || screen.readUInt32LE(at) !== picture.readUInt32LE(p)) {
+                    differing += 1;
+                }
+            }
+        }
+        return {differing, shift: [x0 - k, y0 - k]};
+    });
+}
+
+// The cursor's blink: stopped at chosen moments, 125 ms shown and 125 ms
+// hidden; then, running, the screen shows the picture with the cursor and the
+// picture without it, each to the pixel. (A screenshot may show a frame from
+// a moment before; only the two pictures count, and both must come.) Both
+// lie exactly where the page put the picture.
 async function checkBlink(name, pictures) {
     const timing = await page.evaluate(() => {
         const cursor = document.getElementById('cursor');
@@ -295,21 +322,37 @@ async function checkBlink(name, pictures) {
             blink.currentTime = t;
             return getComputedStyle(cursor).opacity;
         });
+        blink.currentTime = 0;
+        blink.play();
         return {count: blinks.length, iterations: blink.effect.getComputedTiming().iterations, opacity};
     });
     check(timing.count === 1 && timing.iterations === Infinity, `${name}: one endless blink`);
     check(timing.opacity.join() === '0,0,1,1,0,0,1',
           `${name}: the hidden cell's opacity through the blink: ${timing.opacity}`);
-    for (const [phase, at, picture] of [['shown', 60, pictures.expected],
-                                         ['hidden', 190, pictures.hidden]]) {
-        await page.evaluate((t) => {
-            document.getElementById('cursor').getAnimations()[0].currentTime = t;
-        }, at);
-        const differing = await screenDiffers(`${name}-${phase}`, picture);
-        check(differing === 0, `${name}: on the screen with the cursor ${phase}, ` +
-                                   `${differing} pixels differ from the native picture`);
+    const seen = {shown: 0, hidden: 0, neither: 0};
+    const shifts = new Set();
+    let closest = [Infinity, Infinity];
+    for (let i = 0; i < 40 && !(seen.shown && seen.hidden); ++i) {
+        const [shown, hidden] = await screenDiffers([pictures.expected, pictures.hidden]);
+        if (shown.differing === 0) {
+            seen.shown += 1;
+            shifts.add(shown.shift.join());
+        } else if (hidden.differing === 0) {
+            seen.hidden += 1;
+            shifts.add(hidden.shift.join());
+        } else {
+            seen.neither += 1;
+        }
+        closest = [Math.min(closest[0], shown.differing), Math.min(closest[1], hidden.differing)];
     }
-    await page.evaluate(() => document.getElementById('cursor').getAnimations()[0].play());
+    check(seen.shown > 0 && seen.hidden > 0,
+          `${name}: the screen never showed the cursor ${seen.shown ? 'hidden' : 'shown'} ` +
+              `(${JSON.stringify(seen)}; at best ${closest} pixels differed)`);
+    const shift = [...shifts];
+    check(shift.length === 1 && shift[0] === '0,0',
+          `${name}: the picture lies ${shift.join(' and ')} device pixels from its place`);
+    console.log(`${name}: on the screen ${seen.shown} times with the cursor, ${seen.hidden} ` +
+                `without, ${seen.neither} earlier frames; ${shift[0]} device pixels from its place`);
 }
 
 // At a key wait nothing is scheduled: no timer, no interval, no animation frame.
@@ -476,6 +519,24 @@ async function main() {
             return [box.width, box.height];
         });
         check(size[0] === 1280 && size[1] === 960, `the canvas is scaled to 1280x960, not ${size}`);
+
+        // A screen of 1.25 device pixels to a CSS pixel, where the picture's
+        // place in CSS pixels is not whole: the picture and the blink's canvas
+        // must still land on the same device pixels, the page's.
+        const fine = await browser.newContext({viewport: {width: 1100, height: 820}, deviceScaleFactor: 1.25});
+        await fine.addInitScript(instrumentTimers);
+        page = await fine.newPage();
+        page.on('pageerror', (error) => errors.push(error.message));
+        await page.goto(origin + '/');
+        await settle('timer', 'Roruvod');
+        await page.keyboard.press('x');
+        await settle('key', 'uuden Roruvod-pelin');
+        await page.keyboard.press('Enter');
+        await settle('key', 'Poliisilaitos');
+        const scale = await page.evaluate(
+            () => document.getElementById('screen').getBoundingClientRect().width * devicePixelRatio / 640);
+        check(Math.abs(scale - 2) < 0.01, `at 1.25 device pixels a CSS pixel, the scale is 2, not ${scale}`);
+        await checkBlink('map-1.25', await comparePicture('map-1.25'));
     } finally {
         await browser.close();
         server.close();
