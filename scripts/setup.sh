@@ -22,6 +22,9 @@ packages=(
     appstream             # appstreamcli validate, for the metainfo
     man-db                # man -l, to render the manual page
     groff-base            # groff, behind man
+    emscripten  # the browser build: the core compiled to WebAssembly (with clang 14 and node-acorn)
+    chromium    # the browser test loads the page in it, headless
+    nodejs      # runs the browser test's driver
 )
 
 missing=()
@@ -30,6 +33,11 @@ for p in "${packages[@]}"; do
         missing+=("$p")
     fi
 done
+# npm installs the browser test's driver. Debian ships it apart from nodejs; a
+# Node.js from elsewhere brings its own (and conflicts with Debian's npm).
+if ! command -v npm >/dev/null; then
+    missing+=(npm)
+fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing: ${missing[*]}"
