@@ -9,6 +9,8 @@ packages=(
     googletest libgtest-dev
     tmux
     libvterm-dev  # the terminal emulator the end-to-end tests run the program in
+    clang-14            # the libFuzzer targets under fuzz/
+    libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes for clang
     libsdl2-dev           # the window front end
     xfonts-terminus-dos   # the window's code page 437 font, converted at build time
     xvfb xdotool imagemagick  # the window test: a virtual screen, typed keys, screenshots
@@ -21,6 +23,9 @@ packages=(
     man-db                # man -l, to render the manual page
     groff-base            # groff, behind man
     libbenchmark-dev      # make bench: the core's benchmarks
+    emscripten  # the browser build: the core compiled to WebAssembly (with clang 14 and node-acorn)
+    chromium    # the browser test loads the page in it, headless
+    nodejs      # runs the browser test's driver
 )
 
 missing=()
@@ -29,6 +34,11 @@ for p in "${packages[@]}"; do
         missing+=("$p")
     fi
 done
+# npm installs the browser test's driver. Debian ships it apart from nodejs; a
+# Node.js from elsewhere brings its own (and conflicts with Debian's npm).
+if ! command -v npm >/dev/null; then
+    missing+=(npm)
+fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing: ${missing[*]}"

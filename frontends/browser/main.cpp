@@ -1,0 +1,180 @@
+// The browser front end. The core runs unchanged inside the page's WebAssembly
+// module: its blocking waits await a key press or a timer in the page through
+// ASYNCIFY, so the page's thread sleeps between keys. The picture is the
+// window's, drawn by the same raster code; page.js puts it on the canvas and
+// owns the keys, the sound and the fullscreen switch.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "console/cp437.hpp"
+#include "console/keys.hpp"
+#include "console/ports.hpp"
+#include "frontends/raster/raster.hpp"
+#include "ruhalo.hpp"
+
+namespace {
+
+using ruhalo::CursorMark;
+using ruhalo::Grid;
+using ruhalo::KeyPress;
+
+// The page side, in page.js. The bodies are JavaScript, which the formatter
+// does not know.
+// clang-format off
+
+// A whole picture (640x480, four bytes a pixel as a canvas holds them) with
+// the cursor shown, the grid it shows as glyph and colour bytes per cell, row
+// by row, and the cursor mark (row 0 when none shows) with the 8x16 pixels of
+// its cell in the blink's hidden phase.
+EM_JS(void, pageShow, (const std::uint8_t* pixels, const std::uint8_t* cells, int row, int col,
+                       int inserting, int color, const std::uint8_t* hidden), {
+    ruhaloPage.show(HEAPU8.subarray(pixels, pixels + 640 * 480 * 4),
+                    HEAPU8.subarray(cells, cells + 4800), row, col, inserting, color,
+                    HEAPU8.subarray(hidden, hidden + 8 * 16 * 4));
+});
+
+EM_JS(void, pageBeep, (), { ruhaloPage.beep(); });
+
+// Copies the oldest key press into out (up to two bytes) and returns its
+// length: 0 for a press with no keystroke, -1 when none waits.
+EM_JS(int, pageTakePress, (std::uint8_t* out), {
+    const press = ruhaloPage.takePress();
+    if (press === null) return -1;
+    HEAPU8.set(press, out);
+    return press.length;
+});
+
+// Resolves on the next key press, or after timeoutMs (negative: no limit).
+EM_ASYNC_JS(void, pageWait, (int timeoutMs), { await ruhaloPage.wait(timeoutMs); });
+
+EM_JS(int, pageHundredthsSinceMidnight, (), {
+    const d = new Date();
+    return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 100 +
+           Math.floor(d.getMilliseconds() / 10);
+});
+
+EM_JS(void, pageEnded, (), { ruhaloPage.ended(); });
+// clang-format on
+
+namespace raster = ruhalo::raster;
+
+// The picture is too large for the stack.
+raster::Frame picture;
+
+class PageDisplay : public ruhalo::Display {
+public:
+    void present(const Grid& grid, std::optional<CursorMark> mark) override
+    {
+        // The canvas gets the picture with the cursor shown. The blink is the
+        // page's: over the cursor's cell it lays that cell as it is with the
+        // cursor hidden, shown every other 125 ms by a CSS animation, so no
+        // code runs for it.
+        raster::drawScreen(picture, grid, mark, false, raster::PixelOrder::kRgbaBytes);
+        if (mark) {
+            keepHiddenCell(mark->row, mark->col);
+            raster::drawCell(picture, grid, mark, true, mark->row, mark->col,
+                             raster::PixelOrder::kRgbaBytes);
+        }
+        const auto* pixels = reinterpret_cast<const std::uint8_t*>(picture.data());
+        std::size_t i = 0;
+        for (const auto& row : grid) {
+            for (const auto& cell : row) {
+                cells_[i++] = cell.glyph;
+                cells_[i++] = cell.color;
+            }
+        }
+        const auto* hidden = reinterpret_cast<const std::uint8_t*>(hiddenCell_.data());
+        if (mark) {
+            pageShow(pixels, cells_.data(), mark->row, mark->col, mark->inserting, mark->color,
+                     hidden);
+        } else {
+            pageShow(pixels, cells_.data(), 0, 0, 0, 0, hidden);
+        }
+    }
+    void beep() override { pageBeep(); }
+
+private:
+    // Copies a cell's pixels out of the picture, row by row.
+    void keepHiddenCell(int row, int col)
+    {
+        if (row < 1 || row > ruhalo::kRows || col < 1 || col > ruhalo::kCols) return;
+        auto out = hiddenCell_.begin();
+        for (int y = 0; y < raster::kCellHeight; ++y) {
+            const auto* line = picture.data() +
+                               ((row - 1) * raster::kCellHeight + y) * raster::kWidth +
+                               (col - 1) * raster::kCellWidth;
+            out = std::copy(line, line + raster::kCellWidth, out);
+        }
+    }
+
+    std::array<std::uint8_t, ruhalo::kRows * ruhalo::kCols * 2> cells_{};
+    std::array<std::uint32_t, raster::kCellWidth * raster::kCellHeight> hiddenCell_{};
+};
+
+class PageKeyboard : public ruhalo::Keyboard {
+public:
+    std::optional<KeyPress> nextPress(std::optional<std::chrono::milliseconds> timeout) override
+    {
+        if (auto press = take()) return press;
+        if (timeout && timeout->count() <= 0) return std::nullopt;
+        pageWait(timeout ? static_cast<int>(timeout->count()) : -1);
+        return take();
+    }
+
+private:
+    static std::optional<KeyPress> take()
+    {
+        std::uint8_t bytes[2] = {};
+        const int length = pageTakePress(bytes);
+        if (length < 0) return std::nullopt;
+        return KeyPress{
+            std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)),
+            false};
+    }
+};
+
+class PageClock : public ruhalo::Clock {
+public:
+    int hundredthsSinceMidnight() override { return pageHundredthsSinceMidnight(); }
+    std::chrono::milliseconds steady() override
+    {
+        return std::chrono::milliseconds{static_cast<long long>(emscripten_get_now())};
+    }
+};
+
+}  // namespace
+
+// What page.js asks of the core's tables while it maps keys.
+extern "C" {
+
+// The code page 437 code of a Unicode character, or -1 when it has none.
+EMSCRIPTEN_KEEPALIVE int ruhalo_cp437(int codepoint)
+{
+    const auto code = ruhalo::cp437::fromUnicode(static_cast<char32_t>(codepoint));
+    return code ? *code : -1;
+}
+
+// The scan code of Alt with this letter, 0 for a character that is not a letter key.
+EMSCRIPTEN_KEEPALIVE int ruhalo_alt_scan(int letter)
+{
+    return letter > 0 && letter < 128 ? ruhalo::key::altLetterScan(static_cast<char>(letter)) : 0;
+}
+}
+
+int main()
+{
+    PageDisplay display;
+    PageKeyboard keyboard;
+    PageClock clock;
+    const int status = ruhalo::runRuhalo(display, keyboard, clock);
+    // The game's last screen is not kept: the page shows a blank one.
+    display.present(Grid{}, std::nullopt);
+    pageEnded();
+    return status;
+}

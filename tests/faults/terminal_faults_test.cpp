@@ -1,0 +1,369 @@
+// Faults from outside the program: build/ruhalo under a pseudo-terminal whose
+// output goes through a terminal emulator (libvterm), as a player's terminal
+// would show it. The terminal stops reading for a while, goes away in the
+// middle of a title frame, sends SIGTERM during a pause, resizes again and
+// again during the title: each time the program carries on or ends, leaves the
+// terminal as it found it, and does not spin.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace ruhalo {
+namespace {
+
+using namespace std::chrono_literals;
+
+// What a wait for the program may take at most before the test gives up: a
+// guard against a hang, far above what any of these needs.
+constexpr int kPatienceMs = 15000;
+
+class PtyProgram {
+public:
+    PtyProgram(int rows = 30, int cols = 80)
+    {
+        termios modes{};
+        cfmakeraw(&modes);
+        modes.c_iflag |= ICRNL | IXON;
+        modes.c_oflag |= OPOST | ONLCR;
+        modes.c_lflag |= ICANON | ECHO | ISIG | IEXTEN;
+        modes.c_cflag |= CS8 | CREAD;
+        cfsetispeed(&modes, B38400);
+        cfsetospeed(&modes, B38400);
+        modes_ = modes;
+        winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(cols), 0, 0};
+        pid_ = forkpty(&master_, nullptr, &modes, &size);
+        if (pid_ == 0) {
+            setenv("TERM", "xterm-256color", 1);
+            setenv("LANG", "C.UTF-8", 1);
+            unsetenv("ESCDELAY");
+            execl(RUHALO_PROGRAM, RUHALO_PROGRAM, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        process_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+        fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+        vt_ = vterm_new(rows, cols);
+        vterm_set_utf8(vt_, 1);
+        screen_ = vterm_obtain_screen(vt_);
+        vterm_screen_enable_altscreen(screen_, 1);
+        vterm_screen_reset(screen_, 1);
+        vterm_output_set_callback(vt_, &PtyProgram::answer, this);
+    }
+
+    ~PtyProgram()
+    {
+        if (!ended_ && pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (master_ >= 0) close(master_);
+        if (process_ >= 0) close(process_);
+        vterm_free(vt_);
+    }
+
+    bool started() const { return pid_ > 0 && master_ >= 0 && process_ >= 0; }
+    pid_t pid() const { return pid_; }
+    int master() const { return master_; }
+    const termios& firstModes() const { return modes_; }
+
+    // Reads and shows the program's output until `done` holds, the program
+    // ends, or the patience runs out; returns whether `done` held.
+    bool showUntil(const std::function<bool()>& done)
+    {
+        const auto giveUp =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds{kPatienceMs};
+        while (!done()) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                giveUp - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return false;
+            pollfd fds[2] = {{master_, POLLIN, 0}, {process_, POLLIN, 0}};
+            if (poll(fds, 2, static_cast<int>(left.count())) < 0) continue;
+            if (fds[0].revents & POLLIN) {
+                readSome();
+            } else if (fds[1].revents & POLLIN) {
+                readSome();
+                return done();
+            } else if (fds[0].revents & (POLLHUP | POLLERR)) {
+                return done();
+            }
+        }
+        return true;
+    }
+    bool showsText(const std::string& text)
+    {
+        return showUntil([&] { return screenHas(text); });
+    }
+
+    // Reads what is there now, up to `most` bytes; returns how many.
+    std::size_t readSome(std::size_t most = 1 << 16)
+    {
+        char buffer[4096];
+        std::size_t total = 0;
+        while (total < most) {
+            const ssize_t n = read(master_, buffer, std::min(sizeof buffer, most - total));
+            if (n <= 0) break;
+            vterm_input_write(vt_, buffer, static_cast<std::size_t>(n));
+            total += static_cast<std::size_t>(n);
+        }
+        return total;
+    }
+
+    void type(const std::string& keys)
+    {
+        ASSERT_EQ(write(master_, keys.data(), keys.size()), ssize_t(keys.size()));
+    }
+
+    void resize(int rows, int cols)
+    {
+        winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(cols), 0, 0};
+        ioctl(master_, TIOCSWINSZ, &size);  // the kernel sends SIGWINCH
+        vterm_set_size(vt_, rows, cols);
+    }
+
+    void closeTerminal()
+    {
+        close(master_);
+        master_ = -1;
+    }
+
+    // Waits for the program's end, reading its last output; the wait status, or -1.
+    int waitForEnd()
+    {
+        const auto giveUp =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds{kPatienceMs};
+        for (;;) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                ended_ = true;
+                if (master_ >= 0) readSome();
+                return status;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                giveUp - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return -1;
+            pollfd fds[2] = {{process_, POLLIN, 0}, {master_, POLLIN, 0}};
+            poll(fds, master_ >= 0 ? 2 : 1, static_cast<int>(left.count()));
+            if (master_ >= 0 && (fds[1].revents & POLLIN)) readSome();
+        }
+    }
+
+    std::string row(int r)
+    {
+        int rows = 0;
+        int cols = 0;
+        vterm_get_size(vt_, &rows, &cols);
+        std::string text;
+        for (int c = 0; c < cols; ++c) {
+            VTermScreenCell cell{};
+            vterm_screen_get_cell(screen_, VTermPos{r - 1, c}, &cell);
+            const std::uint32_t ch = cell.chars[0] ? cell.chars[0] : ' ';
+            appendUtf8(text, ch);
+            if (cell.width == 2) ++c;
+        }
+        return text;
+    }
+    bool screenHas(const std::string& text)
+    {
+        int rows = 0;
+        int cols = 0;
+        vterm_get_size(vt_, &rows, &cols);
+        for (int r = 1; r <= rows; ++r) {
+            if (row(r).find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+    bool screenBlank()
+    {
+        int rows = 0;
+        int cols = 0;
+        vterm_get_size(vt_, &rows, &cols);
+        for (int r = 1; r <= rows; ++r) {
+            if (row(r).find_first_not_of(' ') != std::string::npos) return false;
+        }
+        return true;
+    }
+
+    // The processor time the program has used, in clock ticks.
+    long cpuTicks() const
+    {
+        std::ifstream stat{"/proc/" + std::to_string(pid_) + "/stat"};
+        std::string all;
+        std::getline(stat, all);
+        const auto close = all.rfind(')');
+        if (close == std::string::npos) return -1;
+        std::istringstream fields{all.substr(close + 2)};
+        std::string field;
+        long utime = 0;
+        long stime = 0;
+        for (int i = 3; i <= 15 && fields >> field; ++i) {
+            if (i == 14) utime = std::stol(field);
+            if (i == 15) stime = std::stol(field);
+        }
+        return utime + stime;
+    }
+
+private:
+    static void appendUtf8(std::string& out, std::uint32_t ch)
+    {
+        if (ch < 0x80) {
+            out += static_cast<char>(ch);
+        } else if (ch < 0x800) {
+            out += static_cast<char>(0xC0 | ch >> 6);
+            out += static_cast<char>(0x80 | (ch & 0x3F));
+        } else if (ch < 0x10000) {
+            out += static_cast<char>(0xE0 | ch >> 12);
+            out += static_cast<char>(0x80 | (ch >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (ch & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | ch >> 18);
+            out += static_cast<char>(0x80 | (ch >> 12 & 0x3F));
+            out += static_cast<char>(0x80 | (ch >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (ch & 0x3F));
+        }
+    }
+
+    // The emulator's answers to the program's queries go back as input.
+    static void answer(const char* bytes, std::size_t length, void* self)
+    {
+        auto* me = static_cast<PtyProgram*>(self);
+        if (me->master_ >= 0) (void)!write(me->master_, bytes, length);
+    }
+
+    pid_t pid_ = -1;
+    int master_ = -1;
+    int process_ = -1;
+    bool ended_ = false;
+    termios modes_{};
+    VTerm* vt_ = nullptr;
+    VTermScreen* screen_ = nullptr;
+};
+
+constexpr const char* kCredit = "Roruvod - mafiapomon manageripeli";
+constexpr const char* kIntro = "Olet juuri aloittanut uuden Roruvod-pelin!";
+constexpr const char* kMapEntry = "8 = Seuraava päivä";
+constexpr const char* kFarewell = "Kiitos tuestasi";
+
+// Leaves the game the usual way from the introduction: map, "q", farewell, a key.
+void quitFromIntroduction(PtyProgram& p)
+{
+    p.type(" ");
+    ASSERT_TRUE(p.showsText(kMapEntry));
+    p.type("q\r");
+    ASSERT_TRUE(p.showsText(kFarewell));
+    p.type(" ");
+    const int status = p.waitForEnd();
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(p.screenBlank()) << "the game's screen left behind";
+}
+
+// The terminal's modes as the program found them.
+void expectModesRestored(PtyProgram& p)
+{
+    termios now{};
+    ASSERT_EQ(tcgetattr(p.master(), &now), 0);
+    const termios& first = p.firstModes();
+    EXPECT_EQ(now.c_lflag & (ICANON | ECHO | ISIG | IEXTEN),
+              first.c_lflag & (ICANON | ECHO | ISIG | IEXTEN));
+    EXPECT_EQ(now.c_iflag & (ICRNL | IXON), first.c_iflag & (ICRNL | IXON));
+    EXPECT_EQ(now.c_oflag & (OPOST | ONLCR), first.c_oflag & (OPOST | ONLCR));
+}
+
+TEST(TerminalFaults, OutputBlockedForAWhileThenResumed)
+{
+    PtyProgram p;
+    ASSERT_TRUE(p.started());
+    ASSERT_TRUE(p.showsText(kCredit));
+    // The terminal stops reading: the title's frames fill the terminal's buffer
+    // and the program waits in its writes, without spinning.
+    const long before = p.cpuTicks();
+    std::this_thread::sleep_for(3s);
+    const long used = p.cpuTicks() - before;
+    EXPECT_LT(used, 3 * sysconf(_SC_CLK_TCK) / 2) << "ticks of processor time in 3 s";
+    int pending = 0;
+    ioctl(p.master(), FIONREAD, &pending);
+    EXPECT_GT(pending, 0) << "the program wrote nothing while the terminal was not reading";
+    // Reading again, the title goes on and a key leaves it.
+    p.type("x");
+    ASSERT_TRUE(p.showsText(kIntro));
+    quitFromIntroduction(p);
+    expectModesRestored(p);
+}
+
+TEST(TerminalFaults, TerminalClosedInTheMiddleOfATitleFrame)
+{
+    PtyProgram p;
+    ASSERT_TRUE(p.started());
+    ASSERT_TRUE(p.showsText(kCredit));
+    // Take part of what the title sends, then the terminal goes away.
+    p.readSome();
+    std::this_thread::sleep_for(30ms);
+    p.readSome(100);
+    p.closeTerminal();
+    const int status = p.waitForEnd();
+    ASSERT_NE(status, -1) << "the program did not end when its terminal went away";
+    const bool hungUp = WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP;
+    const bool exited = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    EXPECT_TRUE(hungUp || exited) << "status " << status;
+}
+
+TEST(TerminalFaults, SigtermDuringAPause)
+{
+    PtyProgram p;
+    ASSERT_TRUE(p.started());
+    ASSERT_TRUE(p.showsText(kCredit));
+    p.type("x");
+    ASSERT_TRUE(p.showsText(kIntro));
+    p.type(" ");
+    ASSERT_TRUE(p.showsText(kMapEntry));
+    p.type("8\r");
+    ASSERT_TRUE(p.showsText("Päivä :"));  // a news screen, waiting in its pause
+    const long before = p.cpuTicks();
+    std::this_thread::sleep_for(1s);
+    EXPECT_LT(p.cpuTicks() - before, sysconf(_SC_CLK_TCK) / 2) << "the pause spins";
+    kill(p.pid(), SIGTERM);
+    const int status = p.waitForEnd();
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_TRUE(p.screenBlank()) << "the game's screen left behind";
+    expectModesRestored(p);
+}
+
+TEST(TerminalFaults, ResizeStormDuringTheTitle)
+{
+    PtyProgram p;
+    ASSERT_TRUE(p.started());
+    ASSERT_TRUE(p.showsText(kCredit));
+    const int sizes[][2] = {{24, 60}, {40, 100}, {30, 80}, {10, 20}, {50, 200}, {29, 79}, {1, 1}};
+    for (int i = 0; i < 300; ++i) {
+        const auto& size = sizes[i % std::size(sizes)];
+        p.resize(size[0], size[1]);
+        p.readSome();
+        if (i % 10 == 0) std::this_thread::sleep_for(5ms);
+    }
+    p.resize(30, 80);
+    // Back at 80x30 the title shows whole again and a key leaves it.
+    ASSERT_TRUE(p.showsText(kCredit));
+    p.type("x");
+    ASSERT_TRUE(p.showsText(kIntro));
+    quitFromIntroduction(p);
+    expectModesRestored(p);
+}
+
+}  // namespace
+}  // namespace ruhalo

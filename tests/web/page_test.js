@@ -1,0 +1,557 @@
+// The browser build played in headless Chromium: a short game typed key by key,
+// the canvas compared pixel for pixel with the native raster's picture of the
+// grid that the page reports at the same moment, the prompt's blinking cursor
+// seen on the screen in both its phases, no request outside the page's own
+// files, and no timer or animation frame pending while the game waits for a
+// key.
+//
+// node page_test.js --site DIR --render TOOL --chromium PATH
+'use strict';
+
+const assert = require('node:assert/strict');
+const {execFileSync} = require('node:child_process');
+const fs = require('node:fs');
+const http = require('node:http');
+const zlib = require('node:zlib');
+const os = require('node:os');
+const path = require('node:path');
+
+let chromium;
+try {
+    ({chromium} = require('playwright-core'));
+} catch (error) {
+    console.error('playwright-core is missing: run `npm ci` in tests/web (make test does)');
+    process.exit(1);
+}
+
+function option(name) {
+    const i = process.argv.indexOf(name);
+    if (i < 0 || i + 1 >= process.argv.length) {
+        console.error('usage: node page_test.js --site DIR --render TOOL --chromium PATH');
+        process.exit(2);
+    }
+    return process.argv[i + 1];
+}
+const site = path.resolve(option('--site'));
+const renderTool = option('--render');
+const chromiumPath = option('--chromium');
+
+const siteFiles = {
+    '/': ['index.html', 'text/html; charset=utf-8'],
+    '/index.html': ['index.html', 'text/html; charset=utf-8'],
+    '/ruhalo.js': ['ruhalo.js', 'text/javascript'],
+    '/ruhalo.wasm': ['ruhalo.wasm', 'application/wasm'],
+    '/font-license.txt': ['font-license.txt', 'text/plain; charset=utf-8'],
+};
+for (const [file] of Object.values(siteFiles)) {
+    if (!fs.existsSync(path.join(site, file))) {
+        console.error(`${path.join(site, file)} is missing: build the page first (make web-build)`);
+        process.exit(1);
+    }
+}
+
+// A loopback server for the site's files alone; it notes every request.
+const served = [];
+const server = http.createServer((request, response) => {
+    const url = new URL(request.url, 'http://127.0.0.1');
+    served.push(url.pathname);
+    const entry = siteFiles[url.pathname];
+    if (request.method !== 'GET' || !entry) {
+        response.writeHead(404);
+        response.end();
+        return;
+    }
+    response.writeHead(200, {'Content-Type': entry[1], 'Cache-Control': 'no-store'});
+    response.end(fs.readFileSync(path.join(site, entry[0])));
+});
+
+// Runs in the page before its scripts: counts every timer and animation frame
+// asked for, and keeps those still pending.
+function instrumentTimers() {
+    const counts = {timeouts: 0, intervals: 0, frames: 0};
+    const pending = new Set();
+    const wrap = (name, kind, clearName) => {
+        const original = window[name];
+        const clear = window[clearName];
+        window[name] = function (callback, ...rest) {
+            counts[kind] += 1;
+            let id = 0;
+            const fire = function (...args) {
+                if (name !== 'setInterval') pending.delete(kind + id);
+                return typeof callback === 'function' ? callback.apply(this, args) : undefined;
+            };
+            id = original.call(window, fire, ...rest);
+            pending.add(kind + id);
+            return id;
+        };
+        window[clearName] = function (id) {
+            pending.delete(kind + id);
+            return clear.call(window, id);
+        };
+    };
+    wrap('setTimeout', 'timeouts', 'clearTimeout');
+    wrap('setInterval', 'intervals', 'clearInterval');
+    wrap('requestAnimationFrame', 'frames', 'cancelAnimationFrame');
+    window.__timers = () => ({...counts, pending: pending.size});
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+let page;
+let checks = 0;
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'ruhalo-page-'));
+
+function check(condition, message) {
+    assert.ok(condition, message);
+    checks += 1;
+}
+
+// The page's state as the test reads it, without scheduling anything in it.
+function state() {
+    return page.evaluate(() => ({
+        waiting: ruhaloPage.waiting,
+        over: ruhaloPage.over,
+        text: Array.from(ruhaloPage.shown.cells.filter((_, i) => i % 2 === 0)),
+        mark: ruhaloPage.shown.mark,
+        timers: window.__timers(),
+    }));
+}
+
+// The grid's row n (from 1) as code page 437 codes.
+const row = (s, n) => s.text.slice((n - 1) * 80, n * 80);
+const ascii = (codes) => codes.map((c) => (c >= 32 && c < 127 ? String.fromCharCode(c) : '.')).join('');
+const screenText = (s) => ascii(s.text);
+
+// Polls from outside the page until the game waits as asked (and, if given,
+// until its screen shows the text). Gives up after a generous bound.
+async function settle(waiting, shows) {
+    for (let i = 0; i < 1500; ++i) {
+        const s = await state();
+        const ready = waiting === 'over' ? s.over : s.waiting === waiting;
+        if (ready && (!shows || screenText(s).includes(shows))) return s;
+        await sleep(10);
+    }
+    const s = await state();
+    assert.fail(`the page never waited for ${waiting}${shows ? ` showing "${shows}"` : ''}:\n` +
+                `waiting "${s.waiting}", over ${s.over}, screen:\n` +
+                screenText(s).match(/.{80}/g).join('\n'));
+}
+
+const cellOf = (picture, mark) => {
+    const cell = Buffer.alloc(8 * 16 * 4);
+    for (let y = 0; y < 16; ++y) {
+        const start = (((mark.row - 1) * 16 + y) * 640 + (mark.col - 1) * 8) * 4;
+        picture.copy(cell, y * 8 * 4, start, start + 8 * 4);
+    }
+    return cell;
+};
+
+// The canvas and the grid it was drawn from, read in one turn of the page, then
+// the grid rendered by the native raster: every pixel must match. Over the
+// cursor's cell lies the blink's other phase, a canvas of one cell in the
+// picture's own pixels with the cell as it is with the cursor hidden: that
+// must match too. Returns the lit pixels and both native pictures.
+async function comparePicture(name) {
+    const shot = await page.evaluate(() => {
+        const canvas = document.getElementById('screen');
+        const cursor = document.getElementById('cursor');
+        const pixels = canvas.getContext('2d').getImageData(0, 0, 640, 480).data;
+        const shown = ruhaloPage.shown;
+        const mark = shown.mark;
+        const frame = new Uint8Array(4804);
+        frame.set(shown.cells);
+        if (mark) frame.set([mark.row, mark.col, mark.inserting ? 1 : 0, mark.color], 4800);
+        const base64 = (bytes) => {
+            let text = '';
+            for (let i = 0; i < bytes.length; i += 0x8000) {
+                text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+            }
+            return btoa(text);
+        };
+        return {
+            width: canvas.width,
+            height: canvas.height,
+            pixels: base64(new Uint8Array(pixels.buffer)),
+            frame: base64(frame),
+            mark: mark,
+            overlay: {
+                shown: !cursor.hidden,
+                // Its place and size in the picture's pixels, which it shares with the canvas.
+                at: [cursor.offsetParent === canvas.offsetParent, cursor.offsetLeft, cursor.offsetTop,
+                     cursor.offsetWidth, cursor.offsetHeight].join(),
+                pixels: base64(new Uint8Array(
+                    cursor.getContext('2d').getImageData(0, 0, 8, 16).data.buffer)),
+            },
+        };
+    });
+    check(shot.width === 640 && shot.height === 480, `${name}: the canvas is 640x480`);
+    const framePath = path.join(scratch, `${name}.frame`);
+    const picturePath = path.join(scratch, `${name}.rgba`);
+    const hiddenPath = path.join(scratch, `${name}-hidden.rgba`);
+    fs.writeFileSync(framePath, Buffer.from(shot.frame, 'base64'));
+    execFileSync(renderTool, [framePath, picturePath, hiddenPath]);
+    const expected = fs.readFileSync(picturePath);
+    const hidden = fs.readFileSync(hiddenPath);
+    const actual = Buffer.from(shot.pixels, 'base64');
+    assert.equal(actual.length, 640 * 480 * 4, `${name}: canvas bytes`);
+    assert.equal(expected.length, 640 * 480 * 4, `${name}: rendered bytes`);
+    let differing = 0;
+    let lit = 0;
+    for (let p = 0; p < 640 * 480 * 4; p += 4) {
+        if (actual.readUInt32LE(p) !== expected.readUInt32LE(p)) differing += 1;
+        if (expected[p] || expected[p + 1] || expected[p + 2]) lit += 1;
+    }
+    check(differing === 0, `${name}: ${differing} pixels differ from the native picture`);
+
+    const mark = shot.mark;
+    const overlay = shot.overlay;
+    check(overlay.shown === (mark !== null), `${name}: the blink's cell shows only with a cursor`);
+    if (mark) {
+        const at = [true, (mark.col - 1) * 8, (mark.row - 1) * 16, 8, 16].join();
+        check(overlay.at === at, `${name}: the blink's cell lies at ${overlay.at}, not ${at}`);
+        const cell = cellOf(hidden, mark);
+        check(Buffer.from(overlay.pixels, 'base64').equals(cell),
+              `${name}: the blink's cell is not the native cell with the cursor hidden`);
+        check(!cell.equals(cellOf(expected, mark)), `${name}: the blink changes the cursor's cell`);
+    }
+    console.log(`${name}: ${lit} lit pixels, 0 differing`);
+    return {lit, expected, hidden};
+}
+
+// The pixels of a PNG as Chromium writes its screenshots (8 bits a channel, RGB
+// or RGBA, not interlaced), as red, green, blue and 255 bytes.
+function decodePng(png) {
+    assert.ok(png.subarray(0, 8).equals(Buffer.from([137, 80, 78, 71, 13, 10, 26, 10])), 'a PNG');
+    let width = 0, height = 0, channels = 0;
+    const data = [];
+    for (let at = 8; at < png.length;) {
+        const length = png.readUInt32BE(at);
+        const type = png.toString('latin1', at + 4, at + 8);
+        const body = png.subarray(at + 8, at + 8 + length);
+        if (type === 'IHDR') {
+            width = body.readUInt32BE(0);
+            height = body.readUInt32BE(4);
+            channels = {2: 3, 6: 4}[body[9]];
+            assert.ok(body[8] === 8 && channels && body[12] === 0, 'an 8-bit RGB(A) PNG, not interlaced');
+        } else if (type === 'IDAT') {
+            data.push(body);
+        }
+        at += 12 + length;
+    }
+    const raw = zlib.inflateSync(Buffer.concat(data));
+    const stride = width * channels;
+    const rows = Buffer.alloc(stride * height);
+    for (let y = 0; y < height; ++y) {
+        const filter = raw[y * (stride + 1)];
+        const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+        for (let i = 0; i < stride; ++i) {
+            const a = i >= channels ? rows[y * stride + i - channels] : 0;
+            const b = y > 0 ? rows[(y - 1) * stride + i] : 0;
+            const c = i >= channels && y > 0 ? rows[(y - 1) * stride + i - channels] : 0;
+            const p = a + b - c;
+            const paeth = Math.abs(p - a) <= Math.abs(p - b) && Math.abs(p - a) <= Math.abs(p - c)
+                ? a : Math.abs(p - b) <= Math.abs(p - c) ? b : c;
+            const predictor = [0, a, b, (a + b) >> 1, paeth][filter];
+            rows[y * stride + i] = (line[i] + predictor) & 255;
+        }
+    }
+    const rgba = Buffer.alloc(width * height * 4, 255);
+    for (let p = 0; p < width * height; ++p) rows.copy(rgba, p * 4, p * channels, p * channels + 3);
+    return {width, height, rgba};
+}
+
+// The top left corner of what is lit in a picture of width w: the least x and
+// the least y of a pixel that is not black.
+function litCorner(rgba, w) {
+    let x0 = Infinity, y0 = Infinity;
+    for (let p = 0; p < rgba.length; p += 4) {
+        if (rgba[p] || rgba[p + 1] || rgba[p + 2]) {
+            x0 = Math.min(x0, (p / 4) % w);
+            y0 = Math.min(y0, Math.floor(p / 4 / w));
+        }
+    }
+    return [x0, y0];
+}
+
+// The page as the screen shows it, against native pictures: a screenshot of the
+// picture and a margin of a picture pixel around it, in device pixels, k of
+// them a picture pixel. Each picture is laid where its lit corner says it is
+// on the screen; for each, the differing pixels there and how far (in device
+// pixels) that is from where the page put the picture.
+async function screenDiffers(pictures) {
+    const box = await page.evaluate(() => {
+        const r = document.getElementById('screen').getBoundingClientRect();
+        return {x: r.left, y: r.top, width: r.width, ratio: devicePixelRatio};
+    });
+    const k = Math.round(box.width * box.ratio / 640);
+    const left = Math.round(box.x * box.ratio) - k;
+    const top = Math.round(box.y * box.ratio) - k;
+    const clip = {x: left / box.ratio, y: top / box.ratio,
+                  width: 642 * k / box.ratio, height: 482 * k / box.ratio};
+    const {width, rgba: screen} = decodePng(await page.screenshot({clip}));
+    const [sx, sy] = litCorner(screen, width);
+    return pictures.map((picture) => {
+        const [px, py] = litCorner(picture, 640);
+        const x0 = sx - px * k, y0 = sy - py * k;
+        let differing = 0;
+        for (let y = 0; y < 480 * k; ++y) {
+            for (let x = 0; x < 640 * k; ++x) {
+                const p = (Math.floor(y / k) * 640 + Math.floor(x / k)) * 4;
+                const at = ((y0 + y) * width + x0 + x) * 4;
+                if (at < 0 || at + 4 > screen.length || screen.readUInt32LE(at) !== picture.readUInt32LE(p)) {
+                    differing += 1;
+                }
+            }
+        }
+        return {differing, shift: [x0 - k, y0 - k]};
+    });
+}
+
+// The cursor's blink: stopped at chosen moments, 125 ms shown and 125 ms
+// hidden; then, running, the screen shows the picture with the cursor and the
+// picture without it, each to the pixel. (A screenshot may show a frame from
+// a moment before; only the two pictures count, and both must come.) Both
+// lie exactly where the page put the picture.
+async function checkBlink(name, pictures) {
+    const timing = await page.evaluate(() => {
+        const cursor = document.getElementById('cursor');
+        const blinks = cursor.getAnimations();
+        const blink = blinks[0];
+        blink.pause();
+        const opacity = [1, 124, 126, 249, 251, 374, 376].map((t) => {
+            blink.currentTime = t;
+            return getComputedStyle(cursor).opacity;
+        });
+        blink.currentTime = 0;
+        blink.play();
+        return {count: blinks.length, iterations: blink.effect.getComputedTiming().iterations, opacity};
+    });
+    check(timing.count === 1 && timing.iterations === Infinity, `${name}: one endless blink`);
+    check(timing.opacity.join() === '0,0,1,1,0,0,1',
+          `${name}: the hidden cell's opacity through the blink: ${timing.opacity}`);
+    const seen = {shown: 0, hidden: 0, neither: 0};
+    const shifts = new Set();
+    let closest = [Infinity, Infinity];
+    for (let i = 0; i < 40 && !(seen.shown && seen.hidden); ++i) {
+        const [shown, hidden] = await screenDiffers([pictures.expected, pictures.hidden]);
+        if (shown.differing === 0) {
+            seen.shown += 1;
+            shifts.add(shown.shift.join());
+        } else if (hidden.differing === 0) {
+            seen.hidden += 1;
+            shifts.add(hidden.shift.join());
+        } else {
+            seen.neither += 1;
+        }
+        closest = [Math.min(closest[0], shown.differing), Math.min(closest[1], hidden.differing)];
+    }
+    check(seen.shown > 0 && seen.hidden > 0,
+          `${name}: the screen never showed the cursor ${seen.shown ? 'hidden' : 'shown'} ` +
+              `(${JSON.stringify(seen)}; at best ${closest} pixels differed)`);
+    const shift = [...shifts];
+    check(shift.length === 1 && shift[0] === '0,0',
+          `${name}: the picture lies ${shift.join(' and ')} device pixels from its place`);
+    console.log(`${name}: on the screen ${seen.shown} times with the cursor, ${seen.hidden} ` +
+                `without, ${seen.neither} earlier frames; ${shift[0]} device pixels from its place`);
+}
+
+// At a key wait nothing is scheduled: no timer, no interval, no animation frame.
+// Through a quiet while, no script runs in the page and its style is not
+// worked out again: the cursor blinks without waking it.
+async function checkIdle(name, quietMs) {
+    const before = await state();
+    check(before.waiting === 'key', `${name}: waits for a key`);
+    check(before.timers.pending === 0, `${name}: ${before.timers.pending} timers pending at a key wait`);
+    if (!quietMs) return;
+    const metrics = async () => {
+        const {metrics: list} = await devtools.send('Performance.getMetrics');
+        const m = Object.fromEntries(list.map((entry) => [entry.name, entry.value]));
+        return {script: m.ScriptDuration, styles: m.RecalcStyleCount, layouts: m.LayoutCount};
+    };
+    const work = await metrics();
+    await sleep(quietMs);
+    const workAfter = await metrics();
+    const after = await state();
+    check(JSON.stringify(after.timers) === JSON.stringify(before.timers),
+          `${name}: the page scheduled something while it waited: ` +
+              `${JSON.stringify(before.timers)} then ${JSON.stringify(after.timers)}`);
+    check(JSON.stringify(workAfter) === JSON.stringify(work),
+          `${name}: the page worked while it waited: ${JSON.stringify(work)} then ` +
+              `${JSON.stringify(workAfter)}`);
+}
+
+async function type(text) {
+    for (const ch of text) await page.keyboard.press(ch === '\n' ? 'Enter' : ch);
+}
+
+// A key of a Finnish layout, as the browser reports it: the character comes in
+// event.key, whatever the key's place.
+let devtools;
+async function pressLayoutKey(key, code, keyCode) {
+    const event = {key, code, text: key, unmodifiedText: key, windowsVirtualKeyCode: keyCode};
+    await devtools.send('Input.dispatchKeyEvent', {type: 'keyDown', ...event});
+    await devtools.send('Input.dispatchKeyEvent', {type: 'keyUp', key, code, windowsVirtualKeyCode: keyCode});
+}
+
+async function play() {
+    const origin = page.url().replace(/\/$/, '');
+
+    // Title: it turns on timers until a key.
+    let s = await settle('timer', 'Roruvod');
+    check((await comparePicture('title')).lit > 0, 'title: the picture shows something');
+
+    await page.keyboard.press('x');
+    s = await settle('key', 'uuden Roruvod-pelin');
+    await comparePicture('intro');
+    await checkIdle('intro');
+
+    await page.keyboard.press('Enter');
+    s = await settle('key', 'Poliisilaitos');
+    check(s.mark !== null && s.mark.inserting === false, 'map: the prompt shows its cursor');
+    const mapPictures = await comparePicture('map');
+    await checkIdle('map', 500);
+    await checkBlink('map', mapPictures);
+
+    // Characters go through the player's layout and code page 437. The cursor
+    // that moves shows at once: its blink starts again.
+    await page.evaluate(() => {
+        const blink = document.getElementById('cursor').getAnimations()[0];
+        blink.pause();
+        blink.currentTime = 190;
+    });
+    await pressLayoutKey('ä', 'Quote', 222);
+    s = await settle('key');
+    const restarted = await page.evaluate(() => {
+        const blink = document.getElementById('cursor').getAnimations()[0];
+        const at = blink.currentTime;
+        blink.play();
+        return at;
+    });
+    check(s.mark.col === 4 && restarted === 0, `map: the moved cursor's blink restarts, at ${restarted}`);
+    await pressLayoutKey('ö', 'Semicolon', 186);
+    s = await settle('key');
+    const promptRow = row(s, s.mark.row);
+    check(promptRow[0] === 63 && promptRow[2] === 132 && promptRow[3] === 148,
+          `map: "? äö" typed at the prompt, got ${promptRow.slice(0, 6)}`);
+    // Home, then Ctrl+R: insert state, the lower half cursor.
+    await page.keyboard.press('Home');
+    await page.keyboard.press('Control+r');
+    s = await settle('key');
+    check(s.mark.inserting === true && s.mark.col === 3, 'map: Home and Ctrl+R give insert at the start');
+    await checkBlink('map-insert', await comparePicture('map-insert'));
+    // Esc empties the line and goes back to overwrite.
+    await page.keyboard.press('Escape');
+    s = await settle('key');
+    check(s.mark.inserting === false && ascii(row(s, s.mark.row)).trim() === '?', 'map: Esc empties the line');
+
+    // Two hidden hires, so that the Don cannot end the game.
+    await type('tuli miehet\n');
+    await settle('key', 'Poliisilaitos');
+    await type('tuli miehet\n');
+    await settle('key', 'Poliisilaitos');
+
+    // The club and out.
+    await type('6\n');
+    s = await settle('key', 'suosikkimestaan Mafioso Klubille');
+    check(!screenText(s).includes('Poliisilaitos'), 'club: the club, not the map');
+    await comparePicture('club');
+    await type('2\n');
+    s = await settle('key', 'Poliisilaitos');
+
+    // The next day's news ends with a pause: Shift alone ends it.
+    await type('8\n');
+    s = await settle('key');
+    check(!screenText(s).includes('Poliisilaitos'), 'news: a news screen shows');
+    check((await comparePicture('news')).lit > 0, 'news: the picture shows something');
+    await checkIdle('news');
+    await page.keyboard.press('Shift');
+    s = await settle('key', 'Poliisilaitos');
+    await comparePicture('map-day-2');
+
+    // Quit: the farewell, a key, then the cleared screen and the way to start again.
+    await type('q\n');
+    s = await settle('key', 'Kiitos tuestasi');
+    check((await comparePicture('farewell')).lit > 0, 'farewell: the picture shows something');
+    await page.keyboard.press('Enter');
+    s = await settle('over');
+    check(s.text.every((c) => c === 32) && s.mark === null, 'end: the grid is cleared');
+    check((await comparePicture('end')).lit === 0, 'end: the picture is black');
+    check(await page.isVisible('#again'), 'end: the line to start again shows');
+    check(s.timers.pending === 0 && s.timers.frames === 0,
+          `end: nothing is scheduled: ${JSON.stringify(s.timers)}`);
+
+    return origin;
+}
+
+async function main() {
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    const origin = `http://127.0.0.1:${server.address().port}`;
+    // Chromium's sandbox cannot start as root (as CI runs).
+    const browser = await chromium.launch({
+        executablePath: chromiumPath,
+        chromiumSandbox: typeof process.getuid === 'function' && process.getuid() !== 0,
+    });
+    const errors = [];
+    const outside = [];
+    try {
+        const context = await browser.newContext({viewport: {width: 1400, height: 1040}});
+        // Anything outside the page's origin is refused and noted.
+        await context.route('**/*', (route) => {
+            const url = route.request().url();
+            if (url.startsWith(origin + '/')) return route.continue();
+            outside.push(url);
+            return route.abort();
+        });
+        await context.addInitScript(instrumentTimers);
+        page = await context.newPage();
+        devtools = await context.newCDPSession(page);
+        await devtools.send('Performance.enable');
+        page.on('pageerror', (error) => errors.push(error.message));
+        page.on('console', (message) => {
+            if (message.type() === 'error') errors.push(message.text());
+        });
+        await page.goto(origin + '/');
+        await play();
+
+        // Integer scaling: the 1400x1040 view holds the picture twice over.
+        const size = await page.evaluate(() => {
+            const box = document.getElementById('screen').getBoundingClientRect();
+            return [box.width, box.height];
+        });
+        check(size[0] === 1280 && size[1] === 960, `the canvas is scaled to 1280x960, not ${size}`);
+
+        // A screen of 1.25 device pixels to a CSS pixel, where the picture's
+        // place in CSS pixels is not whole: the picture and the blink's canvas
+        // must still land on the same device pixels, the page's.
+        const fine = await browser.newContext({viewport: {width: 1100, height: 820}, deviceScaleFactor: 1.25});
+        await fine.addInitScript(instrumentTimers);
+        page = await fine.newPage();
+        page.on('pageerror', (error) => errors.push(error.message));
+        await page.goto(origin + '/');
+        await settle('timer', 'Roruvod');
+        await page.keyboard.press('x');
+        await settle('key', 'uuden Roruvod-pelin');
+        await page.keyboard.press('Enter');
+        await settle('key', 'Poliisilaitos');
+        const scale = await page.evaluate(
+            () => document.getElementById('screen').getBoundingClientRect().width * devicePixelRatio / 640);
+        check(Math.abs(scale - 2) < 0.01, `at 1.25 device pixels a CSS pixel, the scale is 2, not ${scale}`);
+        await checkBlink('map-1.25', await comparePicture('map-1.25'));
+    } finally {
+        await browser.close();
+        server.close();
+        fs.rmSync(scratch, {recursive: true, force: true});
+    }
+    check(outside.length === 0, `requests outside the page: ${outside.join(', ')}`);
+    const unknown = served.filter((p) => !siteFiles[p]);
+    check(unknown.length === 0, `requests for files the page does not have: ${unknown.join(', ')}`);
+    check(['/', '/ruhalo.js', '/ruhalo.wasm'].every((p) => served.includes(p)),
+          `the page loaded its files: ${served.join(', ')}`);
+    check(errors.length === 0, `errors in the page: ${errors.join('; ')}`);
+    console.log(`page test: ${checks} checks passed`);
+}
+
+main().catch((error) => {
+    console.error(error && error.stack ? error.stack : error);
+    process.exit(1);
+});
