@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -21,7 +22,7 @@ double millis(SteadyClock::duration d)
 }
 
 Child::Child(const std::string& program, const std::string& term, int rows, int cols,
-             const std::map<std::string, std::string>& env)
+             const std::map<std::string, std::string>& env, int processor)
 {
     winsize size{};
     size.ws_row = static_cast<unsigned short>(rows);
@@ -36,6 +37,12 @@ Child::Child(const std::string& program, const std::string& term, int rows, int 
         unsetenv("COLUMNS");
         unsetenv("TMUX");
         for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+        if (processor >= 0) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(processor, &one);
+            sched_setaffinity(0, sizeof one, &one);
+        }
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }

@@ -33,9 +33,10 @@ struct Usage {
 
 class Child {
 public:
-    // Starts `program` on a new pseudo-terminal of the given size and type.
+    // Starts `program` on a new pseudo-terminal of the given size and type;
+    // on one processor only (from 0) where `processor` is not -1.
     Child(const std::string& program, const std::string& term = "xterm-256color", int rows = 30,
-          int cols = 80, const std::map<std::string, std::string>& env = {});
+          int cols = 80, const std::map<std::string, std::string>& env = {}, int processor = -1);
     ~Child();
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;

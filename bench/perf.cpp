@@ -1,5 +1,6 @@
 // The whole-program figures, each beside its reference measured in the same
 // run: `ruhalo_perf BUILD_DIR` finds the programs there and prints a table.
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -138,21 +139,55 @@ Navigated startGame(Stop stop)
     return n;
 }
 
+// The highest processor this process may run on, or -1 where there is one only.
+int lastProcessor()
+{
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2) return -1;
+    for (int cpu = CPU_SETSIZE - 1; cpu >= 0; --cpu) {
+        if (CPU_ISSET(cpu, &allowed)) return cpu;
+    }
+    return -1;
+}
+
 void titleFigures()
 {
-    progress("title: the game, the minimal writer and a plain ncurses program, 16.5 s");
-    Child game{program("ruhalo")};
-    Child minimal{program("bench/ruhalo_ref_title_minimal")};
-    Child curses{program("bench/ruhalo_ref_title_ncurses")};
-    const std::vector<Child*> all{&game, &minimal, &curses};
+    // The CPU share of a process that runs for about 60 µs a frame moves with
+    // whatever else the machine does: three windows of 10 s, and their medians.
+    // The three share one processor, so that each gets the same speed, the
+    // last one this driver may use (away from itself where it can). They start
+    // 18 ms apart: each of their frames finds the processor idle for as long,
+    // instead of one waking it and the others finding it awake.
+    constexpr int kWindows = 3;
+    progress("title: the game, the minimal writer and a plain ncurses program, 3 x 10 s");
+    const int processor = lastProcessor();
+    std::vector<std::unique_ptr<Child>> children;
+    std::vector<Child*> all;
+    for (const char* name :
+         {"ruhalo", "bench/ruhalo_ref_title_minimal", "bench/ruhalo_ref_title_ncurses"}) {
+        children.push_back(std::make_unique<Child>(program(name), "xterm-256color", 30, 80,
+                                                   std::map<std::string, std::string>{},
+                                                   processor));
+        all.push_back(children.back().get());
+        pumpAll(all, 18ms);
+    }
+    Child& game = *all[0];
+    Child& minimal = *all[1];
+    Child& curses = *all[2];
     pumpAll(all, 1s);
     const auto t0 = SteadyClock::now();
-    std::vector<Usage> u0;
-    for (Child* c : all) u0.push_back(c->usage());
-    pumpAll(all, 10s);
-    std::vector<Usage> u1;
-    for (Child* c : all) u1.push_back(c->usage());
-    pumpAll(all, 6500ms);
+    std::vector<std::vector<double>> cpu(all.size());  // % of a core, per window
+    std::vector<long> wakeups(all.size(), 0);
+    for (int w = 0; w < kWindows; ++w) {
+        std::vector<Usage> u0;
+        for (Child* c : all) u0.push_back(c->usage());
+        pumpAll(all, 10s);
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const Usage u1 = all[i]->usage();
+            cpu[i].push_back((u1.cpuSeconds - u0[i].cpuSeconds) / 10.0 * 100.0);
+            wakeups[i] += u1.wakeups - u0[i].wakeups;
+        }
+    }
     const auto t2 = SteadyClock::now();
 
     const double minimum = minimumTitleFrameBytes();
@@ -172,17 +207,22 @@ void titleFigures()
          format("%.1f B", perFrame(curses)), format("%.1f B minimum", minimum),
          ratio(perFrame(curses), minimum), "", ""});
 
-    auto cpu = [&](std::size_t i) { return (u1[i].cpuSeconds - u0[i].cpuSeconds) / 10.0 * 100.0; };
-    add({"CPU while the title animates, 10 s", format("%.3f%% of a core", cpu(0)),
-         format("%.3f%% minimal writer", cpu(1)), ratio(cpu(0), cpu(1)), "≤ 1.5× and < 1%",
-         verdict(cpu(0) <= 1.5 * cpu(1) && cpu(0) < 1.0)});
-    add({"  a plain ncurses program", format("%.3f%% of a core", cpu(2)),
-         format("%.3f%% minimal writer", cpu(1)), ratio(cpu(2), cpu(1)), "", ""});
-    add({"  wake-ups while the title animates", std::to_string(u1[0].wakeups - u0[0].wakeups),
-         std::to_string(u1[1].wakeups - u0[1].wakeups) + " minimal writer",
-         ratio(static_cast<double>(u1[0].wakeups - u0[0].wakeups),
-               static_cast<double>(u1[1].wakeups - u0[1].wakeups)),
-         "one per frame", ""});
+    const double g = median(cpu[0]), m = median(cpu[1]), n = median(cpu[2]);
+    auto windows = [&](std::size_t i) {
+        std::string text;
+        for (double v : cpu[i]) text += (text.empty() ? "" : " ") + format("%.3f", v);
+        return text;
+    };
+    add({"CPU while the title animates, 10 s (median of " + std::to_string(kWindows) + ")",
+         format("%.3f%% of a core", g), format("%.3f%% minimal writer", m), ratio(g, m),
+         "≤ 1.5× and < 1%", verdict(g <= 1.5 * m && g < 1.0)});
+    add({"  each window: the game | the minimal writer", windows(0), windows(1), "-", "", ""});
+    add({"  a plain ncurses program", format("%.3f%% of a core", n),
+         format("%.3f%% minimal writer", m), ratio(n, m), "", ""});
+    add({"  wake-ups while the title animates, 10 s", std::to_string(wakeups[0] / kWindows),
+         std::to_string(wakeups[1] / kWindows) + " minimal writer",
+         ratio(static_cast<double>(wakeups[0]), static_cast<double>(wakeups[1])), "one per frame",
+         ""});
 }
 
 void restFigures()
