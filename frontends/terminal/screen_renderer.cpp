@@ -1,6 +1,7 @@
 #include "frontends/terminal/screen_renderer.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "console/cp437.hpp"
 
@@ -197,6 +198,7 @@ std::string ScreenRenderer::update(const Grid& grid, std::optional<CursorMark> m
                                    TerminalSize size)
 {
     std::string out;
+    out.reserve(512);  // a frame of the title, or a few lines, in one allocation
     if (!(size == size_)) valid_ = false;
     size_ = size;
     if (!valid_) {
@@ -228,9 +230,20 @@ std::string ScreenRenderer::update(const Grid& grid, std::optional<CursorMark> m
     }
     const bool all = !valid_;
     for (int r = 0; r < kRows; ++r) {
+        const Row& now = grid[r];
+        const Row& was = shown_[r];
+        // Rows and runs of four cells as the terminal shows them are passed
+        // over whole: most of a frame is unchanged.
+        if (!all && std::memcmp(now.data(), was.data(), sizeof(Row)) == 0) continue;
         for (int c = 0; c < kCols; ++c) {
-            const Cell cell = grid[r][c];
-            if (!all && cell == shown_[r][c]) continue;
+            if (!all) {
+                while (c + 4 <= kCols && std::memcmp(&now[c], &was[c], 4 * sizeof(Cell)) == 0) {
+                    c += 4;
+                }
+                if (c == kCols) break;
+                if (now[c] == was[c]) continue;
+            }
+            const Cell cell = now[c];
             moveTo(out, r + 1, c + 1, &grid);
             if (cell.color != colour_) {
                 out += sgrFor(mode_, cell.color);
