@@ -1,11 +1,14 @@
 // The core's own speed, in nanoseconds, for catching regressions: the numeric
-// form, print line, a whole map drawn into the grid, and the line editor per key.
+// form, print line, a whole map drawn into the grid, and the line editor per
+// key; and the terminal renderer's bytes for one frame of the title.
 #include <benchmark/benchmark.h>
 
+#include "bench/frames.hpp"
 #include "console/console.hpp"
 #include "console/keys.hpp"
 #include "console/number_form.hpp"
 #include "frontends/headless/headless.hpp"
+#include "frontends/terminal/screen_renderer.hpp"
 #include "game/game_state.hpp"
 #include "game/screens.hpp"
 
@@ -97,6 +100,24 @@ void LineEditorPerKey(benchmark::State& state)
         kKeys, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(LineEditorPerKey);
+
+// The bytes for one frame of the title's border on xterm-256color, as the
+// terminal program computes them between two waits.
+void TitleFrameBytes(benchmark::State& state)
+{
+    const std::vector<Grid> grids = bench::titleGrids(11);
+    term::CursorCaps caps{"\x1b[?25l", "\x1b[?25h", "", ""};
+    caps.lastColumnKeepsRow = true;
+    term::ScreenRenderer renderer{term::ColourMode::kIndexed256, caps};
+    renderer.setLineFeedMovesDown(true);
+    renderer.update(grids[0], std::nullopt, {kRows, kCols});
+    std::size_t frame = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            renderer.update(grids[1 + frame++ % 10], std::nullopt, {kRows, kCols}));
+    }
+}
+BENCHMARK(TitleFrameBytes);
 
 }  // namespace
 }  // namespace ruhalo
