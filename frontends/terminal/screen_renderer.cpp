@@ -194,11 +194,12 @@ void ScreenRenderer::cursor(std::string& out, std::optional<CursorMark> mark)
     visible_ = true;
 }
 
-std::string ScreenRenderer::update(const Grid& grid, std::optional<CursorMark> mark,
-                                   TerminalSize size)
+const std::string& ScreenRenderer::update(const Grid& grid, std::optional<CursorMark> mark,
+                                          TerminalSize size)
 {
-    std::string out;
-    out.reserve(512);  // a frame of the title, or a few lines, in one allocation
+    // The buffer of the update before, its room kept: an update allocates nothing.
+    std::string& out = out_;
+    out.clear();
     if (!(size == size_)) valid_ = false;
     size_ = size;
     if (!valid_) {
@@ -226,6 +227,7 @@ std::string ScreenRenderer::update(const Grid& grid, std::optional<CursorMark> m
         }
         if (visible_ != false) out += caps_.hide;
         visible_ = false;
+        if (&grid != &shown_) shown_ = grid;  // drawn whole when the terminal grows
         return out;
     }
     const bool all = !valid_;
@@ -260,8 +262,8 @@ std::string ScreenRenderer::update(const Grid& grid, std::optional<CursorMark> m
                 row_ = col_ = -1;
             }
         }
+        if (&grid != &shown_) shown_[r] = now;  // the rows that changed only
     }
-    shown_ = grid;
     valid_ = true;
     cursor(out, mark);
     return out;

@@ -40,11 +40,15 @@ public:
 
     // The bytes that show the grid and the mark on a terminal of this size. The
     // grid stands at the top left; cells right of and below it stay blank.
-    std::string update(const Grid& grid, std::optional<CursorMark> mark, TerminalSize size);
+    // They stay valid until the next update.
+    const std::string& update(const Grid& grid, std::optional<CursorMark> mark, TerminalSize size);
 
     // What the terminal shows is unknown (at start, after a resume): the next
     // update clears and draws everything.
     void invalidate();
+
+    // The grid of the last update, whether it fitted the terminal or not.
+    const Grid& latest() const { return shown_; }
 
     // A line feed moves the cursor straight down, the column kept: the
     // terminal's output adds no carriage return to it.
@@ -60,12 +64,13 @@ private:
 
     ColourMode mode_;
     CursorCaps caps_;
-    Grid shown_{};
+    Grid shown_{};  // the grid of the last update: what the terminal shows when valid_
+    std::string out_;
     bool valid_ = false;
     TerminalSize size_;
     bool lineFeedMovesDown_ = false;
-    int row_ = -1;  // where the terminal's cursor stands (from 1), -1 unknown
-    int col_ = -1;  // kCols + 1 after the last column: the row known, the column not sure
+    int row_ = -1;     // where the terminal's cursor stands (from 1), -1 unknown
+    int col_ = -1;     // kCols + 1 after the last column: the row known, the column not sure
     int colour_ = -1;  // the palette colour selected, -1 unknown
     enum class Shape { kUnknown, kBlock, kUnderline } shape_ = Shape::kUnknown;
     std::optional<bool> visible_;

@@ -321,17 +321,26 @@ TerminalSize Terminal::size() const
 
 void Terminal::present(const Grid& grid, std::optional<CursorMark> mark)
 {
-    grid_ = grid;
+    // The renderer keeps the grid; a copy of it here only while the terminal
+    // is the shell's, for the picture to come back.
     mark_ = mark;
     presented_ = true;
-    if (gProgramMode) write(renderer_.update(grid_, mark_, size_));
+    held_ = !gProgramMode;
+    if (held_) {
+        grid_ = grid;
+        return;
+    }
+    write(renderer_.update(grid, mark_, size_));
 }
 
 void Terminal::redraw()
 {
     renderer_.invalidate();
     size_ = size();
-    if (presented_ && gProgramMode) write(renderer_.update(grid_, mark_, size_));
+    if (presented_ && gProgramMode) {
+        write(renderer_.update(held_ ? grid_ : renderer_.latest(), mark_, size_));
+        held_ = false;
+    }
 }
 
 void Terminal::beep()

@@ -54,7 +54,8 @@ private:
     ScreenRenderer renderer_;
     KeyDecoder decoder_;
     std::deque<KeyEvent> events_;
-    Grid grid_{};
+    Grid grid_{};  // the grid presented while the terminal was the shell's
+    bool held_ = false;
     std::optional<CursorMark> mark_;
     bool presented_ = false;
     bool inputWaiting_ = true;    // ncurses may hold keys or the terminal may have sent some
