@@ -88,7 +88,7 @@ package: build
 	@cmake --build $(BUILD) --target package
 
 # The core's speed, then every whole-program figure beside its reference, as
-# one table (about two minutes: it runs the programs on pseudo-terminals of its own).
+# one table (about a minute and a half: it runs the programs on pseudo-terminals of its own).
 bench: build
 	@./$(BUILD)/bench/ruhalo_core_bench
 	@./$(BUILD)/bench/ruhalo_perf $(BUILD)

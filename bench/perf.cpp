@@ -543,7 +543,7 @@ int main(int argc, char** argv)
                      program("ruhalo").c_str());
         return 1;
     }
-    std::fprintf(stderr, "Measuring (about two minutes):\n");
+    std::fprintf(stderr, "Measuring (about a minute and a half):\n");
     if (wanted("title")) titleFigures();
     if (wanted("rest")) restFigures();
     if (wanted("latency")) latencyFigures();
