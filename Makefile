@@ -1,6 +1,6 @@
 # The commands of the README: `make play`, `make window`, `make test`, `make
-# package` and `make web`. Each first runs the setup step, which installs
-# missing Debian packages and is otherwise a no-op.
+# package`, `make web` and `make bench`. Each first runs the setup step, which
+# installs missing Debian packages and is otherwise a no-op.
 BUILD ?= build
 # The same core and tests with AddressSanitizer and UBSan, and the libFuzzer targets (clang).
 ASAN_BUILD ?= build-asan
@@ -26,7 +26,7 @@ WEB_ENV := NODE_PATH=/usr/share/nodejs
 # The browser test's driver, pinned by tests/web/package-lock.json.
 NODE_MODULES := tests/web/node_modules/.package-lock.json
 
-.PHONY: setup configure build play window test package clean asan fuzz-build fuzz soak check-floats web web-build
+.PHONY: setup configure build play window test package bench clean asan fuzz-build fuzz soak check-floats web web-build
 
 setup:
 	@bash scripts/setup.sh
@@ -86,6 +86,12 @@ $(NODE_MODULES): tests/web/package.json tests/web/package-lock.json
 # The Debian package: build/ruhalo_<version>_<arch>.deb.
 package: build
 	@cmake --build $(BUILD) --target package
+
+# The core's speed, then every whole-program figure beside its reference, as
+# one table (about a minute and a half: it runs the programs on pseudo-terminals of its own).
+bench: build
+	@./$(BUILD)/bench/ruhalo_core_bench
+	@./$(BUILD)/bench/ruhalo_perf $(BUILD)
 
 clean:
 	@rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB)

@@ -1,5 +1,7 @@
 #include "console/console.hpp"
 
+#include <algorithm>
+
 #include "console/cp437.hpp"
 #include "console/number_form.hpp"
 
@@ -82,6 +84,12 @@ void Console::fit(std::size_t length)
 
 void Console::printText(std::string_view text)
 {
+    // Printable ASCII is its own code page 437: no conversion, no copy.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+        fit(text.size());
+        writeCodes(text);
+        return;
+    }
     const std::string codes = cp437::fromUtf8(text);
     fit(codes.size());
     writeCodes(codes);
@@ -191,7 +199,8 @@ void Console::pause(Limit limit)
 
 void Console::waitUntil(std::chrono::milliseconds steadyDeadline)
 {
-    takeInWaiting();
+    // No separate look at the port first: a press already there ends the
+    // blocking wait at once, and a frame paced by this costs one wait.
     while (queue_.empty() && !ended()) {
         const auto left = steadyDeadline - clock_.steady();
         if (left <= std::chrono::milliseconds{0}) return;

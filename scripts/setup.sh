@@ -22,6 +22,7 @@ packages=(
     appstream             # appstreamcli validate, for the metainfo
     man-db                # man -l, to render the manual page
     groff-base            # groff, behind man
+    libbenchmark-dev      # make bench: the core's benchmarks
     emscripten  # the browser build: the core compiled to WebAssembly (with clang 14 and node-acorn)
     chromium    # the browser test loads the page in it, headless
     nodejs      # runs the browser test's driver

@@ -38,7 +38,7 @@ TEST(ScreenRenderer, FirstUpdateDrawsEverythingThenOnlyChangedCells)
     grid[4][10] = Cell{'Y', 14};
     grid[20][0] = Cell{'Z', 7};
     EXPECT_EQ(renderer.update(grid, std::nullopt, kFull),
-              "\x1b[5;10H\x1b[0;38;5;227;48;5;16mXY\x1b[21;1H\x1b[0;38;5;248;48;5;16mZ");
+              "\x1b[5;10H\x1b[0;38;5;227;48;5;16mXY\x1b[21d\r\x1b[0;38;5;248;48;5;16mZ");
 }
 
 TEST(ScreenRenderer, TheLastColumnIsFollowedByAPlacement)
@@ -49,6 +49,45 @@ TEST(ScreenRenderer, TheLastColumnIsFollowedByAPlacement)
     grid[2][79] = Cell{'a', 7};
     grid[3][0] = Cell{'b', 7};
     EXPECT_EQ(renderer.update(grid, std::nullopt, kFull), "\x1b[3;80H\x1b[0ma\x1b[4;1Hb");
+}
+
+TEST(ScreenRenderer, TheShortestMoveBetweenChangedCells)
+{
+    ScreenRenderer renderer{ColourMode::kMono, kCaps};
+    Grid grid = gridOf('.', 7);
+    grid[6][34] = Cell{'o', 14};
+    renderer.update(grid, std::nullopt, kFull);
+    grid[4][9] = Cell{'a', 7};
+    grid[4][12] = Cell{'b', 7};  // two cells on: they are written again
+    grid[4][30] = Cell{'c', 7};  // far on the same row: the column alone
+    grid[6][31] = Cell{'d', 7};  // the same column further down: the row alone
+    grid[6][35] = Cell{'e', 7};  // a cell between has another colour: moved over
+    EXPECT_EQ(renderer.update(grid, std::nullopt, kFull),
+              "\x1b[5;10Ha..b\x1b[31Gc\x1b[7dd\x1b[3Ce");
+}
+
+TEST(ScreenRenderer, LineFeedsAndBackspacesWhereTheTerminalLeavesThemAlone)
+{
+    CursorCaps caps = kCaps;
+    caps.lastColumnKeepsRow = true;
+    ScreenRenderer renderer{ColourMode::kMono, caps};
+    renderer.setLineFeedMovesDown(true);
+    Grid grid{};
+    renderer.update(grid, std::nullopt, kFull);
+    grid[2][79] = Cell{'a', 7};
+    grid[3][0] = Cell{'b', 7};   // from after the last column: a return, a line feed
+    grid[4][79] = Cell{'c', 7};  // a line feed, then the column
+    grid[5][79] = Cell{'d', 7};  // from after the last column the column first, then down
+    grid[8][5] = Cell{'e', 7};   // the absolute move, as short as the two
+    grid[9][3] = Cell{'f', 7};   // a line feed and three backspaces
+    EXPECT_EQ(renderer.update(grid, std::nullopt, kFull),
+              "\x1b[3;80H\x1b[0ma\r\nb\n\x1b[80Gc\x1b[80G\nd\x1b[9;6He\n\b\b\bf");
+
+    // Without line feeds, the relative row; upwards to the prompt as well.
+    renderer.setLineFeedMovesDown(false);
+    grid[10][0] = Cell{'g', 7};
+    EXPECT_EQ(renderer.update(grid, CursorMark{10, 2, false, 7}, kFull),
+              "\x1b[B\rg\x1b[A<block><show>");
 }
 
 TEST(ScreenRenderer, EveryCodeIsDrawnAsItsCharacterNeverAsAControlByte)
@@ -70,7 +109,7 @@ TEST(ScreenRenderer, CursorShowsOnlyWithTheMarkBlockOrUnderline)
     const Grid grid{};
     EXPECT_NE(renderer.update(grid, std::nullopt, kFull).find("<hide>"), std::string::npos);
     EXPECT_EQ(renderer.update(grid, CursorMark{28, 3, false, 7}, kFull), "\x1b[28;3H<block><show>");
-    EXPECT_EQ(renderer.update(grid, CursorMark{28, 4, false, 7}, kFull), "\x1b[28;4H");
+    EXPECT_EQ(renderer.update(grid, CursorMark{28, 4, false, 7}, kFull), "\x1b[C");
     EXPECT_EQ(renderer.update(grid, CursorMark{28, 4, true, 7}, kFull), "<underline>");
     EXPECT_EQ(renderer.update(grid, std::nullopt, kFull), "<hide>");
     EXPECT_TRUE(renderer.shapeChanged());

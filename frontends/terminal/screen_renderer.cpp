@@ -1,6 +1,7 @@
 #include "frontends/terminal/screen_renderer.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "console/cp437.hpp"
 
@@ -25,10 +26,151 @@ void ScreenRenderer::invalidate()
     shape_ = Shape::kUnknown;
 }
 
-void ScreenRenderer::moveTo(std::string& out, int row, int col)
+namespace {
+
+int digits(int n)
+{
+    return n >= 100 ? 3 : n >= 10 ? 2 : 1;
+}
+
+int utf8Size(std::uint8_t glyph)
+{
+    const char32_t ch = cp437::toUnicode(glyph);
+    return ch < 0x80 ? 1 : ch < 0x800 ? 2 : 3;
+}
+
+void appendNumber(std::string& out, int n)
+{
+    char text[4];
+    int length = 0;
+    do {
+        text[length++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    while (length > 0) out += text[--length];
+}
+
+}  // namespace
+
+void ScreenRenderer::moveTo(std::string& out, int row, int col, const Grid* grid)
 {
     if (row == row_ && col == col_) return;
-    out += "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+    // The shortest way there: the absolute move, or a move to the row and one
+    // to the column, each the shortest of its kind: line feeds or a relative
+    // or absolute row; a carriage return, backspaces, a relative or absolute
+    // column, or the few cells in between written again as the terminal
+    // already shows them (those of the target row between the two columns
+    // are unchanged, for changed cells are drawn in reading order). Sizes
+    // first, then the one chosen.
+    const int absolute = 4 + digits(row) + digits(col);
+    enum class Down { kNone, kLineFeeds, kRelative, kAbsolute } down = Down::kNone;
+    enum class Across { kNone, kReturn, kBackspaces, kRelative, kAbsolute, kAgain };
+    Across across = Across::kNone;
+    int downSize = 0;
+    int acrossSize = 0;
+    const bool known = row_ > 0 && col_ > 0;
+    const bool pending = col_ > kCols;  // only a move that sets the column is sure
+    if (known) {
+        const int rows = row - row_;
+        if (rows != 0) {
+            down = Down::kAbsolute;
+            downSize = 3 + digits(row);
+            auto consider = [&](Down candidate, int size) {
+                if (size < downSize) down = candidate, downSize = size;
+            };
+            if (rows > 0 && lineFeedMovesDown_) consider(Down::kLineFeeds, rows);
+            const int n = rows > 0 ? rows : -rows;
+            consider(Down::kRelative, n == 1 ? 3 : 3 + digits(n));
+        }
+        const int cols = col - col_;
+        if (cols != 0 || pending) {
+            across = Across::kAbsolute;
+            acrossSize = 3 + digits(col);
+            auto consider = [&](Across candidate, int size) {
+                if (size < acrossSize) across = candidate, acrossSize = size;
+            };
+            if (col == 1) consider(Across::kReturn, 1);
+            if (!pending && cols < 0) consider(Across::kBackspaces, -cols);
+            if (!pending)
+                consider(Across::kRelative,
+                         (cols == 1 || cols == -1) ? 3 : 3 + digits(cols < 0 ? -cols : cols));
+            if (!pending && grid && cols > 0 && cols < acrossSize && row >= row_) {
+                int size = 0;
+                for (int c = col_; c < col && size < acrossSize; ++c) {
+                    const Cell& cell = (*grid)[row - 1][c - 1];
+                    size = cell.color == colour_ ? size + utf8Size(cell.glyph) : acrossSize;
+                }
+                consider(Across::kAgain, size);
+            }
+        }
+    }
+    if (!known || downSize + acrossSize >= absolute) {
+        out += "\x1b[";
+        appendNumber(out, row);
+        out += ';';
+        appendNumber(out, col);
+        out += 'H';
+        row_ = row;
+        col_ = col;
+        return;
+    }
+    auto moveDown = [&] {
+        const int rows = row - row_;
+        switch (down) {
+            case Down::kNone:
+                break;
+            case Down::kLineFeeds:
+                out.append(static_cast<std::size_t>(rows), '\n');
+                break;
+            case Down::kRelative:
+                out += "\x1b[";
+                if (rows != 1 && rows != -1) appendNumber(out, rows < 0 ? -rows : rows);
+                out += rows > 0 ? 'B' : 'A';
+                break;
+            case Down::kAbsolute:
+                out += "\x1b[";
+                appendNumber(out, row);
+                out += 'd';
+                break;
+        }
+    };
+    auto moveAcross = [&] {
+        const int cols = col - col_;
+        switch (across) {
+            case Across::kNone:
+                break;
+            case Across::kReturn:
+                out += '\r';
+                break;
+            case Across::kBackspaces:
+                out.append(static_cast<std::size_t>(-cols), '\b');
+                break;
+            case Across::kRelative:
+                out += "\x1b[";
+                if (cols != 1 && cols != -1) appendNumber(out, cols < 0 ? -cols : cols);
+                out += cols > 0 ? 'C' : 'D';
+                break;
+            case Across::kAbsolute:
+                out += "\x1b[";
+                appendNumber(out, col);
+                out += 'G';
+                break;
+            case Across::kAgain:
+                for (int c = col_; c < col; ++c) {
+                    cp437::appendUtf8(out, cp437::toUnicode((*grid)[row - 1][c - 1].glyph));
+                }
+                break;
+        }
+    };
+    // From after the last column the column is set first; elsewhere the row
+    // first, so that cells written again are those of the target row.
+    if (pending) {
+        moveAcross();
+        moveDown();
+    } else {
+        moveDown();
+        moveAcross();
+    }
     row_ = row;
     col_ = col;
 }
@@ -52,10 +194,12 @@ void ScreenRenderer::cursor(std::string& out, std::optional<CursorMark> mark)
     visible_ = true;
 }
 
-std::string ScreenRenderer::update(const Grid& grid, std::optional<CursorMark> mark,
-                                   TerminalSize size)
+const std::string& ScreenRenderer::update(const Grid& grid, std::optional<CursorMark> mark,
+                                          TerminalSize size)
 {
-    std::string out;
+    // The buffer of the update before, its room kept: an update allocates nothing.
+    std::string& out = out_;
+    out.clear();
     if (!(size == size_)) valid_ = false;
     size_ = size;
     if (!valid_) {
@@ -83,28 +227,43 @@ std::string ScreenRenderer::update(const Grid& grid, std::optional<CursorMark> m
         }
         if (visible_ != false) out += caps_.hide;
         visible_ = false;
+        if (&grid != &shown_) shown_ = grid;  // drawn whole when the terminal grows
         return out;
     }
     const bool all = !valid_;
     for (int r = 0; r < kRows; ++r) {
+        const Row& now = grid[r];
+        const Row& was = shown_[r];
+        // Rows and runs of four cells as the terminal shows them are passed
+        // over whole: most of a frame is unchanged.
+        if (!all && std::memcmp(now.data(), was.data(), sizeof(Row)) == 0) continue;
         for (int c = 0; c < kCols; ++c) {
-            const Cell cell = grid[r][c];
-            if (!all && cell == shown_[r][c]) continue;
-            moveTo(out, r + 1, c + 1);
+            if (!all) {
+                while (c + 4 <= kCols && std::memcmp(&now[c], &was[c], 4 * sizeof(Cell)) == 0) {
+                    c += 4;
+                }
+                if (c == kCols) break;
+                if (now[c] == was[c]) continue;
+            }
+            const Cell cell = now[c];
+            moveTo(out, r + 1, c + 1, &grid);
             if (cell.color != colour_) {
                 out += sgrFor(mode_, cell.color);
                 colour_ = cell.color;
             }
             cp437::appendUtf8(out, cp437::toUnicode(cell.glyph));
-            // After the last column a terminal of 80 columns waits to wrap: place anew.
-            if (c + 1 == kCols) {
-                row_ = col_ = -1;
-            } else {
+            // After the last column a terminal of 80 columns may wait to wrap
+            // there, or have wrapped already.
+            if (c + 1 < kCols) {
                 ++col_;
+            } else if (caps_.lastColumnKeepsRow) {
+                col_ = kCols + 1;
+            } else {
+                row_ = col_ = -1;
             }
         }
+        if (&grid != &shown_) shown_[r] = now;  // the rows that changed only
     }
-    shown_ = grid;
     valid_ = true;
     cursor(out, mark);
     return out;

@@ -19,6 +19,9 @@ struct CursorCaps {
     std::string show;       // cnorm
     std::string block;      // Ss with the steady block, or empty where the shape is fixed
     std::string underline;  // Ss with the steady underline
+    // Writing the last column leaves the cursor on that row: the terminal has
+    // no automatic margins, puts them off, or waits there to wrap.
+    bool lastColumnKeepsRow = false;
 };
 
 struct TerminalSize {
@@ -37,26 +40,37 @@ public:
 
     // The bytes that show the grid and the mark on a terminal of this size. The
     // grid stands at the top left; cells right of and below it stay blank.
-    std::string update(const Grid& grid, std::optional<CursorMark> mark, TerminalSize size);
+    // They stay valid until the next update.
+    const std::string& update(const Grid& grid, std::optional<CursorMark> mark, TerminalSize size);
 
     // What the terminal shows is unknown (at start, after a resume): the next
     // update clears and draws everything.
     void invalidate();
 
+    // The grid of the last update, whether it fitted the terminal or not.
+    const Grid& latest() const { return shown_; }
+
+    // A line feed moves the cursor straight down, the column kept: the
+    // terminal's output adds no carriage return to it.
+    void setLineFeedMovesDown(bool down) { lineFeedMovesDown_ = down; }
+
     // The shape was set at some time, so it is put back at exit.
     bool shapeChanged() const { return shapeChanged_; }
 
 private:
-    void moveTo(std::string& out, int row, int col);
+    // `grid` holds the cells between the cursor and the target as the terminal shows them.
+    void moveTo(std::string& out, int row, int col, const Grid* grid = nullptr);
     void cursor(std::string& out, std::optional<CursorMark> mark);
 
     ColourMode mode_;
     CursorCaps caps_;
-    Grid shown_{};
+    Grid shown_{};  // the grid of the last update: what the terminal shows when valid_
+    std::string out_;
     bool valid_ = false;
     TerminalSize size_;
-    int row_ = -1;  // where the terminal's cursor stands (from 1), -1 unknown
-    int col_ = -1;
+    bool lineFeedMovesDown_ = false;
+    int row_ = -1;     // where the terminal's cursor stands (from 1), -1 unknown
+    int col_ = -1;     // kCols + 1 after the last column: the row known, the column not sure
     int colour_ = -1;  // the palette colour selected, -1 unknown
     enum class Shape { kUnknown, kBlock, kUnderline } shape_ = Shape::kUnknown;
     std::optional<bool> visible_;

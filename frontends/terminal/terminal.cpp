@@ -110,6 +110,15 @@ std::string withParameter(const std::string& cap, int value)
     return s ? s : "";
 }
 
+// Whether the terminal's output settings leave a line feed alone, without a
+// carriage return added (ncurses' program mode puts that translation off).
+bool lineFeedMovesDown()
+{
+    termios modes{};
+    if (::tcgetattr(STDOUT_FILENO, &modes) != 0) return false;
+    return (modes.c_oflag & OPOST) == 0 || (modes.c_oflag & ONLCR) == 0;
+}
+
 bool utf8Locale()
 {
     const char* codeset = nl_langinfo(CODESET);
@@ -229,6 +238,9 @@ std::unique_ptr<Terminal> Terminal::open(std::string& error)
     const std::string shape = capability("Ss");
     caps.block = withParameter(shape, 2);
     caps.underline = withParameter(shape, 4);
+    // Automatic margins are put off where they can be put back (see setUp).
+    const bool marginsOff = !capability("smam").empty() && !capability("rmam").empty();
+    caps.lastColumnKeepsRow = tigetflag("am") <= 0 || tigetflag("xenl") > 0 || marginsOff;
     del_curterm(cur_term);
 
     std::unique_ptr<Terminal> terminal{new Terminal(chooseColourMode(traits), caps)};
@@ -278,6 +290,8 @@ void Terminal::setUp()
 
     ::pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK);
     installHandlers();
+    size_ = size();  // asked again only when the terminal says it changed
+    renderer_.setLineFeedMovesDown(lineFeedMovesDown());
     write(noMargins + capability("civis"));
     gProgramMode = 1;
     open_ = true;
@@ -307,16 +321,26 @@ TerminalSize Terminal::size() const
 
 void Terminal::present(const Grid& grid, std::optional<CursorMark> mark)
 {
-    grid_ = grid;
+    // The renderer keeps the grid; a copy of it here only while the terminal
+    // is the shell's, for the picture to come back.
     mark_ = mark;
     presented_ = true;
-    if (gProgramMode) write(renderer_.update(grid_, mark_, size()));
+    held_ = !gProgramMode;
+    if (held_) {
+        grid_ = grid;
+        return;
+    }
+    write(renderer_.update(grid, mark_, size_));
 }
 
 void Terminal::redraw()
 {
     renderer_.invalidate();
-    if (presented_ && gProgramMode) write(renderer_.update(grid_, mark_, size()));
+    size_ = size();
+    if (presented_ && gProgramMode) {
+        write(renderer_.update(held_ ? grid_ : renderer_.latest(), mark_, size_));
+        held_ = false;
+    }
 }
 
 void Terminal::beep()
@@ -327,6 +351,8 @@ void Terminal::beep()
 void Terminal::enter()
 {
     ::reset_prog_mode();
+    renderer_.setLineFeedMovesDown(lineFeedMovesDown());
+    inputWaiting_ = true;  // keys typed while the game was stopped
     write(enterBytes_);
     gProgramMode = 1;
     redraw();
@@ -359,6 +385,9 @@ void Terminal::suspend()
 bool Terminal::handleSignals()
 {
     char signals[64];
+    // A signal that comes after the last read below leaves the pipe readable for the next poll.
+    if (!signalsWaiting_) return endSignal_ == 0 && !closed_;
+    signalsWaiting_ = false;
     for (;;) {
         const ssize_t n = ::read(gSignalPipe[0], signals, sizeof signals);
         if (n <= 0) break;
@@ -416,11 +445,16 @@ std::optional<KeyPress> Terminal::nextPress(std::optional<std::chrono::milliseco
             events_.pop_front();
             return press;
         }
-        // What ncurses holds or the terminal has sent already comes first.
-        const int code = ::wgetch(stdscr);
-        if (code != ERR) {
-            decode(code);
-            continue;
+        // What ncurses holds or the terminal has sent already comes first. Once
+        // ncurses has nothing, it is asked again only when the poll says the
+        // terminal sent more: a paced frame costs one poll and one write.
+        if (inputWaiting_) {
+            const int code = ::wgetch(stdscr);
+            if (code != ERR) {
+                decode(code);
+                continue;
+            }
+            inputWaiting_ = false;
         }
         int waitMs = -1;
         if (decoder_.holding()) {
@@ -428,14 +462,20 @@ std::optional<KeyPress> Terminal::nextPress(std::optional<std::chrono::milliseco
             waitMs = decoder_.awaitingRest() ? escapeDelayMs() : 0;
         }
         if (timeout) {
+            // Rounded up: a wait cut short by the rounding would only be waited again, at once.
             const auto left =
-                std::chrono::duration_cast<milliseconds>(*timeout - (steady_clock::now() - start));
+                std::chrono::ceil<milliseconds>(*timeout - (steady_clock::now() - start));
             const int leftMs = static_cast<int>(std::max<long long>(left.count(), 0));
             waitMs = waitMs < 0 ? leftMs : std::min(waitMs, leftMs);
         }
         pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {gSignalPipe[0], POLLIN, 0}};
         const int ready = ::poll(fds, 2, waitMs);
-        if (ready < 0) continue;  // a signal: its byte is in the pipe
+        if (ready < 0) {
+            signalsWaiting_ = true;  // a signal: its byte is in the pipe
+            continue;
+        }
+        if (fds[0].revents & POLLIN) inputWaiting_ = true;
+        if (fds[1].revents & POLLIN) signalsWaiting_ = true;
         if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) closed_ = true;
         if (fds[0].revents & POLLIN) {
             int available = 0;

@@ -54,9 +54,13 @@ private:
     ScreenRenderer renderer_;
     KeyDecoder decoder_;
     std::deque<KeyEvent> events_;
-    Grid grid_{};
+    Grid grid_{};  // the grid presented while the terminal was the shell's
+    bool held_ = false;
     std::optional<CursorMark> mark_;
     bool presented_ = false;
+    bool inputWaiting_ = true;    // ncurses may hold keys or the terminal may have sent some
+    bool signalsWaiting_ = true;  // the signal pipe may hold bytes
+    TerminalSize size_;           // as last asked: at entering and at each SIGWINCH
     std::string enterBytes_;
     bool closed_ = false;  // the terminal has gone away
     int endSignal_ = 0;

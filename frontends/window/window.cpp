@@ -11,6 +11,7 @@
 
 #include "console/cp437.hpp"
 #include "frontends/window/key_map.hpp"
+#include "frontends/window/x11_errors.hpp"
 
 namespace ruhalo::window {
 
@@ -42,6 +43,7 @@ bool isXrgb(const SDL_PixelFormat* format)
 bool startVideo(std::string& error)
 {
     if (const char* named = std::getenv("SDL_VIDEODRIVER"); named && *named) {
+        if (std::string_view{named} == "x11") passLostWakeUps();
         if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
         error = std::string{"cannot start the video driver "} + named + " (" + SDL_GetError() + ")";
         return false;
@@ -54,6 +56,7 @@ bool startVideo(std::string& error)
     for (const char* driver : {"x11", "wayland"}) {
         if (!set(driver == std::string_view{"x11"} ? "DISPLAY" : "WAYLAND_DISPLAY")) continue;
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        if (driver == std::string_view{"x11"}) passLostWakeUps();
         if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
         tried += std::string{tried.empty() ? "" : "; "} + driver + ": " + SDL_GetError();
     }
