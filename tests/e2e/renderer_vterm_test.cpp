@@ -53,6 +53,12 @@ struct Treatment {
     bool lineFeedMovesDown;
     bool autowrap;  // the emulator's automatic margins: it waits at the last column to wrap
 };
+// Shown by its fields in test logs instead of as raw bytes.
+void PrintTo(const Treatment& t, std::ostream* os)
+{
+    *os << "keeps row " << t.lastColumnKeepsRow << ", line feeds " << t.lineFeedMovesDown
+        << ", autowrap " << t.autowrap;
+}
 
 class RendererOnAnEmulator : public testing::TestWithParam<Treatment> {};
 

@@ -110,6 +110,11 @@ struct ModeCase {
     const char* colorterm;
     ColourMode mode;
 };
+// Shown by name in test logs instead of as raw bytes.
+void PrintTo(const ModeCase& c, std::ostream* os)
+{
+    *os << c.term << " " << c.colorterm;
+}
 
 class MapInColourModes : public testing::TestWithParam<ModeCase> {};
 
@@ -327,6 +332,10 @@ struct EditCase {
     const char* ctrlLeft;
     const char* ctrlEnd;
 };
+void PrintTo(const EditCase& c, std::ostream* os)
+{
+    *os << c.term;
+}
 
 class EditingKeys : public testing::TestWithParam<EditCase> {};
 
@@ -375,6 +384,10 @@ struct BadCase {
     const char* term;
     const char* message;
 };
+void PrintTo(const BadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class BadEnvironment : public testing::TestWithParam<BadCase> {};
 
