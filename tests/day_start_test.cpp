@@ -403,8 +403,12 @@ TEST(DayStart, AKeyTypedAheadDoesNotEndTheNewsPause)
 {
     Scenario s{CityMap};
     s.rigRolls(7, {1});
-    s.keyboard().type("8\r");
-    s.typeAhead("x").run();  // there before the news begins
+    using Item = ScriptedKeyboard::Item;
+    // "x" is there before the news begins: all three reach the keyboard at once.
+    s.keyboard().script({{Item::Kind::kPress, "8", {}},
+                         {Item::Kind::kPress, "\r", {}},
+                         {Item::Kind::kAhead, "x", {}}});
+    s.run();
     EXPECT_EQ(s.current(), "QuietDayNews");
     s.type("y");
     EXPECT_EQ(s.text(28), "? xy");

@@ -48,9 +48,14 @@ int ManualClock::hundredthsSinceMidnight()
 
 void ScriptedKeyboard::add(Item item)
 {
+    script({std::move(item)});
+}
+
+void ScriptedKeyboard::script(std::vector<Item> items)
+{
     {
         std::lock_guard lock{mutex_};
-        script_.push_back(std::move(item));
+        for (Item& item : items) script_.push_back(std::move(item));
         idle_ = false;
     }
     changed_.notify_all();
@@ -58,7 +63,9 @@ void ScriptedKeyboard::add(Item item)
 
 void ScriptedKeyboard::type(std::string_view text)
 {
-    for (char c : text) add({Item::Kind::kPress, std::string(1, c), {}});
+    std::vector<Item> items;
+    for (char c : text) items.push_back({Item::Kind::kPress, std::string(1, c), {}});
+    script(std::move(items));
 }
 
 void ScriptedKeyboard::press(std::string keystroke)
@@ -68,7 +75,9 @@ void ScriptedKeyboard::press(std::string keystroke)
 
 void ScriptedKeyboard::typeAhead(std::string_view text)
 {
-    for (char c : text) add({Item::Kind::kAhead, std::string(1, c), {}});
+    std::vector<Item> items;
+    for (char c : text) items.push_back({Item::Kind::kAhead, std::string(1, c), {}});
+    script(std::move(items));
 }
 
 void ScriptedKeyboard::wait(std::chrono::milliseconds ms)

@@ -75,6 +75,8 @@ public:
     void typeAhead(std::string_view text);
     void wait(std::chrono::milliseconds ms);
     void close();
+    // Several items at once: the program sees none of them before all are there.
+    void script(std::vector<Item> items);
 
     // Stepping: at the end of the script the keyboard waits until more is added
     // (or close) instead of closing the input.
