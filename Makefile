@@ -45,10 +45,13 @@ fuzz-build: setup
 	@cmake -S fuzz -B $(FUZZ_BUILD) $(if $(wildcard $(FUZZ_BUILD)/CMakeCache.txt),,$(GENERATOR)) $(FUZZ_FLAGS) >/dev/null
 	@cmake --build $(FUZZ_BUILD) --parallel $(JOBS)
 
-play: build
+# Only the program itself: a first game need not wait for the tests' build.
+play: configure
+	@cmake --build $(BUILD) --parallel $(JOBS) --target ruhalo
 	@./$(BUILD)/ruhalo
 
-window: build
+window: configure
+	@cmake --build $(BUILD) --parallel $(JOBS) --target ruhalo-window
 	@./$(BUILD)/ruhalo-window
 
 test: build asan fuzz-build web-build $(NODE_MODULES)
