@@ -94,23 +94,13 @@ void KeyDecoder::feed(int code, std::vector<KeyEvent>& out)
                 return;
             }
             sequenceBody_ = false;
-            state_ = State::kGround;
-            if (code >= 0x40 && code <= 0x7E) {
-                out.push_back(press());
-                return;
-            }
-            out.push_back(press());
-            ground(code, out);
-            return;
+            [[fallthrough]];
         case State::kCsiBracket:
         case State::kSs3:
+            // The sequence ends here; a byte that is not its final byte is read anew.
             state_ = State::kGround;
-            if (code >= 0x40 && code <= 0x7E) {
-                out.push_back(press());
-                return;
-            }
             out.push_back(press());
-            ground(code, out);
+            if (code < 0x40 || code > 0x7E) ground(code, out);
             return;
         case State::kUtf8:
             if (code >= 0x80 && code <= 0xBF) {

@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "console/cp437.hpp"
+
 namespace ruhalo::e2e {
 namespace {
 
@@ -93,27 +95,6 @@ bool readAll(int fd, void* data, std::size_t size)
         writeAll(reports, &status, sizeof status);
         ::_exit(0);
     }
-}
-
-std::string utf8(uint32_t ch)
-{
-    std::string out;
-    if (ch < 0x80) {
-        out += static_cast<char>(ch);
-    } else if (ch < 0x800) {
-        out += static_cast<char>(0xC0 | (ch >> 6));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else if (ch < 0x10000) {
-        out += static_cast<char>(0xE0 | (ch >> 12));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (ch >> 18));
-        out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    }
-    return out;
 }
 
 }  // namespace
@@ -325,7 +306,11 @@ std::string PtySession::row(int n)
     std::string text;
     for (int col = 1; col <= cols; ++col) {
         const VTermScreenCell c = cell(n, col);
-        text += c.chars[0] ? utf8(c.chars[0]) : " ";
+        if (c.chars[0]) {
+            cp437::appendUtf8(text, c.chars[0]);
+        } else {
+            text += ' ';
+        }
     }
     return text;
 }
