@@ -149,6 +149,14 @@ void Console::present()
     shownMark_ = mark_;
 }
 
+void Console::beginWait(Wait what)
+{
+    if (ended()) return;
+    wait_ = what;
+    present();
+    display_.waiting(what);
+}
+
 bool Console::blockForPress(std::optional<std::chrono::milliseconds> timeout)
 {
     if (ended()) return false;
@@ -170,6 +178,7 @@ std::string Console::pollKey()
 
 void Console::waitKey()
 {
+    beginWait(Wait::kKey);
     takeInWaiting();
     while (queue_.empty() && !ended()) blockForPress(std::nullopt);
     if (!queue_.empty()) queue_.pop_front();
@@ -183,6 +192,7 @@ void Console::flushKeys()
 
 void Console::pause(Limit limit)
 {
+    beginWait(limit == Limit::kNone ? Wait::kPause : Wait::kTimedPause);
     // Keystrokes already typed join the queue first: only a new press ends the pause.
     takeInWaiting();
     if (limit == Limit::kNone) {
@@ -201,6 +211,7 @@ void Console::waitUntil(std::chrono::milliseconds steadyDeadline)
 {
     // No separate look at the port first: a press already there ends the
     // blocking wait at once, and a frame paced by this costs one wait.
+    beginWait(Wait::kFrame);
     while (queue_.empty() && !ended()) {
         const auto left = steadyDeadline - clock_.steady();
         if (left <= std::chrono::milliseconds{0}) return;

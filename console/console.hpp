@@ -61,6 +61,8 @@ public:
     std::uint32_t randomState() const { return random_; }
     void setRandomState(std::uint32_t state) { random_ = state & 0xFFFFFF; }
     std::optional<CursorMark> cursorMark() const { return mark_; }
+    // The wait the console is in or was last in.
+    Wait currentWait() const { return wait_; }
 
 private:
     friend class LineEditor;
@@ -76,6 +78,7 @@ private:
     void takeInWaiting();  // every press the port already holds, without blocking
     bool blockForPress(std::optional<std::chrono::milliseconds> timeout);
     void present();
+    void beginWait(Wait what);  // presents the grid and tells the display
     void end(EndReason reason) { endReason_ = reason; }
     void breakSequence();
 
@@ -94,6 +97,7 @@ private:
     bool dirty_ = true;
     std::optional<CursorMark> shownMark_;
     EndReason endReason_ = EndReason::kNone;
+    Wait wait_ = Wait::kFrame;
 };
 
 // The parsing of a typed line: the text, or nothing when the line is rejected

@@ -266,6 +266,7 @@ std::string Console::promptLine()
 {
     while (!ended()) {
         LineEditor editor(*this);
+        beginWait(Wait::kLine);
         LineEditor::Outcome outcome = LineEditor::Outcome::kEditing;
         while (outcome == LineEditor::Outcome::kEditing && !ended()) {
             takeInWaiting();

@@ -505,6 +505,29 @@ TEST(ConsoleEnd, ClosedInputEndsEveryWait)
 
 // Rolls
 
+// Each wait tells the display what it waits for, once, even when a keystroke
+// already waits and it ends at once; a "Redo from start" is a new prompt.
+TEST(ConsoleWaits, EachWaitIsAnnouncedOnceWithTheGridPresented)
+{
+    Rig r;
+    r.keys.typeAhead("x");
+    r.con.printText("shown");
+    r.con.waitKey();
+    EXPECT_EQ(r.display.waits(), std::vector<Wait>{Wait::kKey});
+    EXPECT_EQ(r.display.grid()[0][0].glyph, 's');
+
+    r.press({"1,2\r", "ok\r"});
+    EXPECT_EQ(r.con.promptLine(), "ok");
+    r.press({"a"});
+    r.keys.wait(milliseconds{2000});
+    r.con.pause();
+    r.con.pause(Console::Limit::kOneSecond);
+    r.con.waitUntil(r.clock.steady() + milliseconds{55});
+    EXPECT_EQ(r.display.waits(), (std::vector<Wait>{Wait::kKey, Wait::kLine, Wait::kLine,
+                                                    Wait::kPause, Wait::kTimedPause, Wait::kFrame}));
+    EXPECT_EQ(r.con.currentWait(), Wait::kFrame);
+}
+
 TEST(ConsoleRoll, WorkedExample)
 {
     const int time = ((12 * 60 + 34) * 60 + 56) * 100 + 78;

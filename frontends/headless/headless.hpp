@@ -18,11 +18,13 @@ class HeadlessDisplay : public Display {
 public:
     void present(const Grid& grid, std::optional<CursorMark> mark) override;
     void beep() override { ++beeps_; }
+    void waiting(Wait what) override { waits_.push_back(what); }
 
     const Grid& grid() const { return grid_; }
     std::optional<CursorMark> mark() const { return mark_; }
     int presents() const { return presents_; }
     int beeps() const { return beeps_; }
+    const std::vector<Wait>& waits() const { return waits_; }
 
     // Row 1 to 30 as UTF-8, trailing blanks kept; its colours as hex digits.
     std::string row(int row) const;
@@ -34,6 +36,7 @@ private:
     std::optional<CursorMark> mark_;
     int presents_ = 0;
     int beeps_ = 0;
+    std::vector<Wait> waits_;
 };
 
 class ManualClock : public Clock {
