@@ -11,6 +11,7 @@
 #include "frontends/plain/charset.hpp"
 #include "frontends/plain/plain.hpp"
 #include "frontends/plain/plain_text.hpp"
+#include "plain_transcript.hpp"
 #include "ruhalo.hpp"
 
 namespace ruhalo::plain {
@@ -164,33 +165,6 @@ Played play(std::string_view input, std::string_view codeset = "UTF-8")
     return played;
 }
 
-const std::string kTitle =
-    "Roruvod - mafiapomon manageripeli\n\nVersio 0.2, 2026\n\nv. 0.2\n\n"
-    "Paras manageri/business peli pitkästä aikaa...\n";
-const std::string kIntro =
-    "\nOlet juuri aloittanut uuden Roruvod-pelin! Woohoo!\n\n"
-    "On suositeltavaa aluksi palkata pari ruhaloa huolehtimaan pomon\n"
-    "turvallisuudesta ja tekemään keikkoja...\n";
-const std::string kFarewell = "\n\nKiitos tuestasi ja kiinnostuksesta Roruvod-peliä kohtaan!\n";
-
-// The city map as a new block, up to its prompt.
-std::string mapBlock(int day, std::string_view money, int henchmen)
-{
-    return "\nPäivä :   " + std::to_string(day) +
-           "\nPoliisilaitos   Nuudelbaari\n1 = Poliisilaitokselle\n\n2 = Nuudelbaariin\n\n"
-           "Markuksen Baari   Postipankki   3 = Markuksen `baariin`\n\n4 = Postipankkiin\n\n"
-           "5 = Giovannin Pizzaan\nGiovannin Pizza   Mafioso Klubi\n6 = Mafioso Klubille\n\n"
-           "7 = Hotelli Luxukseen\nVarastorakennus   Hotelli Luxus\n8 = Seuraava päivä\n\n"
-           "Rahat   :   " +
-           std::string{money} + "\nQ = Lopeta\nRoruvod :   " + std::to_string(henchmen) +
-           "\n\nRahanlähteet :            0\n\nMafioso Rating :          0\n\n? ";
-}
-
-std::string clubArrival(std::string_view verb)
-{
-    return "\n" + std::string{verb} + "\n\n1 = Palkkaa ruhaloja\n\n2 = Mene pois\n\n? ";
-}
-
 struct GameCase {
     const char* name;
     std::string input;
@@ -211,15 +185,9 @@ TEST(PlainGame, TranscriptsThroughAPipe)
          start + "\nRedo from start\n? " + kFarewell},
         {"MenuShownAgainWritesOnlyThePrompt", "\n\n9\nq\n\n", start + "\n? " + kFarewell},
         {"ClubAndAHire", "\n\n6\n1\n1\n2\n2\nq\n\n",
-         start + "\n" + clubArrival("Saavut hämäräheikkien suosikkimestaan Mafioso Klubille...") +
-             "\n\nHämärissä nurkissa lymyää kaikenlaisia ruhaloja. Liukkaita sisiliaaneja,\n"
-             "vahvoja mongoleja, nopeasormisia mutta rumia somaaleja...\n\n"
-             "1 = Palkkaa ruhalo (1000 dollaria)\n\n2 = Poistu hämäristä nurkista\n\n"
-             "Nyk. ruhalot :              0\n\nRahat :       1500\n\n? "
-             "\nNyk. ruhalot :              1\nRahat :       500\n? "
-             "\n" +
-             clubArrival("Hillut hämäräheikkien suosikkimestassa Mafioso Klubissa...") + "\n" +
-             mapBlock(1, "500", 1) + kFarewell},
+         start + "\n" + clubArrival(kClubArrival) + "\n" + hiringCorner(0, "1500") +
+             "\nNyk. ruhalot :              1\nRahat :       500\n? \n" + clubArrival(kClubLounge) +
+             "\n" + mapBlock(1, "500", 1) + kFarewell},
         // The Enter that ends the news' pause stays queued: the map reads an empty line.
         {"ADaysNews", "\n\ntuli miehet\ntuli miehet\n8\n\nq\n\n",
          start +
@@ -234,8 +202,7 @@ TEST(PlainGame, TranscriptsThroughAPipe)
          start + "\a\nRedo from start\n? \a\nRedo from start\n? \a\nRedo from start\n? " +
              kFarewell},
         {"CharacterOutsideTheCodePageDroppedWithABell", "\n\n€6\n2\nq\n\n",
-         start + "\a\n" + clubArrival("Saavut hämäräheikkien suosikkimestaan Mafioso Klubille...") +
-             "\n" + mapBlock(1, "1500", 0) + kFarewell},
+         start + "\a\n" + clubArrival(kClubArrival) + "\n" + mapBlock(1, "1500", 0) + kFarewell},
         {"LinesEndedByCarriageReturnAndLineFeed", "\r\n\r\nq\r\n\r\n", start + kFarewell},
         {"LastLineWithoutItsLineEnd", "\n\nq\n", start + kFarewell},
     };
