@@ -394,5 +394,49 @@ TEST(PlainProgram, TermDumbOnATerminalPlaysInPlainLines)
     EXPECT_EQ(now.c_oflag, t.initialModes().c_oflag);
 }
 
+// On a terminal a pause ends only at a line typed after it began: one typed
+// ahead stays queued for the next prompt (so the map shows twice), and so does
+// the one that ends the pause.
+TEST(PlainProgram, OnATerminalALineTypedAheadDoesNotEndAPause)
+{
+    e2e::Options o;
+    o.env = {{"TERM", "dumb"}, {"LANG", "C.UTF-8"}};
+    e2e::PtySession t{o};
+    auto screenHas = [&](std::string_view text) {
+        return t.screen().find(text) != std::string::npos;
+    };
+    auto row = [&](int n) {
+        std::string text = t.row(n);
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    };
+    ASSERT_TRUE(t.waitFor([&] { return screenHas("Roruvod - mafiapomon manageripeli"); }));
+    t.send("\r");
+    ASSERT_TRUE(t.waitFor([&] { return screenHas("keikkoja..."); }));
+    t.send("\r");
+    ASSERT_TRUE(t.waitFor([&] { return screenHas("Mafioso Rating"); }));
+    t.send("tuli miehet\r");
+    ASSERT_TRUE(t.waitFor([&] { return screenHas("Roruvod :   1"); }));
+    t.send("tuli miehet\r");
+    ASSERT_TRUE(t.waitFor([&] { return screenHas("Roruvod :   2"); }));
+    t.send("8\r\r");  // the second line typed ahead of the news
+    ASSERT_TRUE(t.waitFor([&] { return screenHas("Päivä :       2"); })) << t.screen();
+    t.pump(300ms);
+    EXPECT_FALSE(screenHas("Poliisilaitos")) << "the pause goes on: " << t.screen();
+    t.send("\r");
+    // The map, then a prompt for each of the two queued empty lines, then one that waits.
+    ASSERT_TRUE(t.waitFor([&] { return row(26) == "Mafioso Rating :          0"; })) << t.screen();
+    t.pump(100ms);
+    EXPECT_EQ(row(27), "");
+    EXPECT_EQ(row(28), "?");
+    EXPECT_EQ(row(29), "?");
+    EXPECT_EQ(row(30), "?");
+    t.send("q\r");
+    ASSERT_TRUE(t.waitFor([&] { return screenHas("Kiitos tuestasi"); })) << t.screen();
+    t.send("\r");
+    const auto status = t.waitExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+}
+
 }  // namespace
 }  // namespace ruhalo::plain
