@@ -119,7 +119,8 @@ std::optional<KeyPress> PlainFrontEnd::nextPress(std::optional<milliseconds> tim
             waitFor(ready, deadline);
             if (ready()) {
                 satisfied_ = true;
-                if (echoEndsLine_ && isEmptyLine(items_[pauseMark_].bytes)) {
+                const Item& ending = items_[pauseMark_];
+                if (echoEndsLine_ && !ending.interrupt && isEmptyLine(ending.bytes)) {
                     transcript_.blankLineShown();
                 }
                 return KeyPress{};  // ends the pause; the line stays queued here
