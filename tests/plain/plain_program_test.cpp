@@ -196,6 +196,28 @@ TEST(PlainCommandLine, OptionsAsUsersExpect)
     EXPECT_EQ(help.err, "");
 }
 
+struct News {
+    std::string text;
+    const char* money;  // on the map after it
+    int henchmen;
+};
+
+// The news the second day can bring a boss with two henchmen and 500 dollars.
+std::vector<News> secondDaysNews()
+{
+    const std::string paid = "Jos sinulla on rahanlähteitä, olet saanut rahaa.\n";
+    return {
+        {"Ei mitään uutisia.\n" + paid + "Taskuvarkaat tuovat 50 dollaria!\n", "550", 2},
+        {"Vihollis Don on nähty lähiseuduilla! Jokunen ruhalo\nsaattaa olla kuollut!!\n" + paid +
+             "Taskuvarkaat tuovat sinulle 50 dollaria.\n",
+         "550", 1},
+        {"Tänään on hyvä päivä! Taskuvarkaat tuovat normaalia enemmän rahaa!\n"
+         "Jos sinulla on rahanlähteitä, olet saanut rahaa!\n",
+         "600", 2},
+        {"Noo! Taskuvarkaasi ovat jääneet kiinni! Tänään et saa heiltä rahaa!\n" + paid, "500", 2},
+    };
+}
+
 // Through a pipe, to the farewell. The news comes from the clock: with two
 // henchmen and 500 dollars it is one of four, each with its own map after it.
 TEST(PlainProgram, AWholeGameThroughAPipe)
@@ -211,22 +233,7 @@ TEST(PlainProgram, AWholeGameThroughAPipe)
                                "\nNyk. ruhalot :              2\nRahat :       500\n? \n" +
                                clubArrival(kClubLounge) + "\n" + mapBlock(1, "500", 2) +
                                "\n\nPäivä :       2\n\n";
-    const std::string paid = "Jos sinulla on rahanlähteitä, olet saanut rahaa.\n";
-    struct News {
-        std::string text;
-        const char* money;
-        int henchmen;
-    };
-    const News news[] = {
-        {"Ei mitään uutisia.\n" + paid + "Taskuvarkaat tuovat 50 dollaria!\n", "550", 2},
-        {"Vihollis Don on nähty lähiseuduilla! Jokunen ruhalo\nsaattaa olla kuollut!!\n" + paid +
-             "Taskuvarkaat tuovat sinulle 50 dollaria.\n",
-         "550", 1},
-        {"Tänään on hyvä päivä! Taskuvarkaat tuovat normaalia enemmän rahaa!\n"
-         "Jos sinulla on rahanlähteitä, olet saanut rahaa!\n",
-         "600", 2},
-        {"Noo! Taskuvarkaasi ovat jääneet kiinni! Tänään et saa heiltä rahaa!\n" + paid, "500", 2},
-    };
+    const std::vector<News> news = secondDaysNews();
     int matches = 0;
     for (const News& n : news) {
         if (p.out == prefix + n.text + mapBlock(2, n.money, n.henchmen) + "\n? " + kFarewell)
@@ -265,10 +272,20 @@ std::vector<WaitCase> waitCases()
     };
 }
 
-// The output of the news once the game waits in its pause.
+// The output of the news once the game waits in its pause (with 1500
+// dollars a robbery can come too).
 bool inThePause(const std::string& out)
 {
-    return out.find("\nPäivä :       2\n") != std::string::npos && out.ends_with("\n");
+    std::vector<News> news = secondDaysNews();
+    news.push_back(
+        {"Voi voi! Rosmo nyysii sinulta 400 dollaria!!\n"
+         "Jos sinulla on rahanlähteitä, olet saanut rahaa.\n"
+         "Taskuvarkaat tuovat 50 dollaria!\n",
+         "1150", 2});
+    for (const News& n : news) {
+        if (out.ends_with("\nPäivä :       2\n\n" + n.text)) return true;
+    }
+    return false;
 }
 
 bool shown(Program& p, const WaitCase& c)
