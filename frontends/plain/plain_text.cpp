@@ -125,8 +125,9 @@ void Transcript::answered(std::string_view line, bool lineEnded)
                 --midRow_;
             }
             const int r = rowOf(i);
-            if (r >= 1 && r <= kRows)
+            if (r >= 1 && r <= kRows) {
                 known_[r - 1][colOf(i) - 1].glyph = static_cast<std::uint8_t>(line[i]);
+            }
         }
     }
     if (lineEnded) {
