@@ -1,7 +1,7 @@
 // ruhalo-window: the game in a window of its own.
 #include <iostream>
 
-#include "frontends/window/system_clock.hpp"
+#include "frontends/clock/system_clock.hpp"
 #include "frontends/window/window.hpp"
 #include "ruhalo.hpp"
 
@@ -13,6 +13,6 @@ int main()
         std::cerr << "ruhalo-window: " << error << "\n";
         return 1;
     }
-    ruhalo::window::SystemClock clock;
+    ruhalo::SystemClock clock;
     return ruhalo::runRuhalo(*window, *window, clock);
 }

@@ -412,8 +412,7 @@ INSTANTIATE_TEST_SUITE_P(
     Environments, BadEnvironment,
     testing::Values(BadCase{"NotATerminal", false, "xterm-256color", "must be a terminal"},
                     BadCase{"TermUnset", true, "", "TERM is not set"},
-                    BadCase{"TermUnknown", true, "no-such-terminal", "unknown terminal type"},
-                    BadCase{"TermDumb", true, "dumb", "cannot place the cursor"}),
+                    BadCase{"TermUnknown", true, "no-such-terminal", "unknown terminal type"}),
     [](const auto& info) { return std::string{info.param.name}; });
 
 }  // namespace

@@ -1,9 +1,10 @@
-// The real clock: the local time of day for the rolls, the steady clock for pacing.
+// The real clock, shared by the front ends: the local time of day for the
+// rolls, the steady clock for pacing.
 #pragma once
 
 #include "console/ports.hpp"
 
-namespace ruhalo::window {
+namespace ruhalo {
 
 class SystemClock : public Clock {
 public:
@@ -11,4 +12,4 @@ public:
     std::chrono::milliseconds steady() override;
 };
 
-}  // namespace ruhalo::window
+}  // namespace ruhalo

@@ -1,8 +1,8 @@
-#include "frontends/window/system_clock.hpp"
+#include "frontends/clock/system_clock.hpp"
 
 #include <ctime>
 
-namespace ruhalo::window {
+namespace ruhalo {
 
 int SystemClock::hundredthsSinceMidnight()
 {
@@ -23,4 +23,4 @@ std::chrono::milliseconds SystemClock::steady()
         std::chrono::steady_clock::now().time_since_epoch());
 }
 
-}  // namespace ruhalo::window
+}  // namespace ruhalo

@@ -1,0 +1,166 @@
+#include "frontends/plain/charset.hpp"
+
+#include <langinfo.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "console/cp437.hpp"
+
+namespace ruhalo::plain {
+
+namespace {
+
+const iconv_t kNone = reinterpret_cast<iconv_t>(-1);  // what iconv_open gives on failure
+
+// Codes 128 to 255 of code page 437, in order.
+constexpr std::array<std::string_view, 128> kAscii = {
+    "C", "u",  "e",  "a",  "a", "a", "a", "c", "e", "e",  "e", "i",   "i",   "i", "A",  "A",
+    "E", "ae", "AE", "o",  "o", "o", "u", "u", "y", "O",  "U", "c",   "L",   "Y", "Pt", "f",
+    "a", "i",  "o",  "u",  "n", "N", "a", "o", "?", "-",  "-", "1/2", "1/4", "!", "<<", ">>",
+    "#", "#",  "#",  "|",  "+", "+", "+", "+", "+", "+",  "|", "+",   "+",   "+", "+",  "+",
+    "+", "+",  "+",  "+",  "-", "+", "+", "+", "+", "+",  "+", "+",   "+",   "=", "+",  "+",
+    "+", "+",  "+",  "+",  "+", "+", "+", "+", "+", "+",  "+", "#",   "#",   "#", "#",  "#",
+    "a", "ss", "G",  "pi", "S", "s", "u", "t", "F", "Th", "O", "d",   "oo",  "f", "e",  "n",
+    "=", "+-", ">=", "<=", "|", "|", "/", "~", "o", ".",  ".", "v",   "n",   "2", "#",  " ",
+};
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i];
+        char y = b[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// Runs one whole conversion; false when the input holds a sequence it cannot take.
+bool convert(iconv_t cd, std::string_view in, std::string& out)
+{
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char* src = const_cast<char*>(in.data());
+    std::size_t left = in.size();
+    while (left > 0) {
+        char buffer[256];
+        char* dst = buffer;
+        std::size_t room = sizeof buffer;
+        const std::size_t done = iconv(cd, &src, &left, &dst, &room);
+        out.append(buffer, static_cast<std::size_t>(dst - buffer));
+        if (done == static_cast<std::size_t>(-1) && errno != E2BIG) return false;
+    }
+    char buffer[64];
+    char* dst = buffer;
+    std::size_t room = sizeof buffer;
+    iconv(cd, nullptr, nullptr, &dst, &room);
+    out.append(buffer, static_cast<std::size_t>(dst - buffer));
+    return true;
+}
+
+}  // namespace
+
+std::string_view asciiOf(char32_t ch)
+{
+    static constexpr std::array<char, 128> kSelf = [] {
+        std::array<char, 128> a{};
+        for (int i = 0; i < 128; ++i) a[i] = static_cast<char>(i);
+        return a;
+    }();
+    if (ch < 128) return {&kSelf[ch], 1};
+    if (const auto code = cp437::fromUnicode(ch); code && *code >= 128) return kAscii[*code - 128];
+    return "?";
+}
+
+Charset Charset::ofLocale()
+{
+    return Charset{nl_langinfo(CODESET)};
+}
+
+Charset::Charset(std::string_view codeset) : out_(kNone), in_(kNone)
+{
+    if (sameName(codeset, "UTF-8") || sameName(codeset, "UTF8")) {
+        kind_ = Kind::kUtf8;
+        return;
+    }
+    if (sameName(codeset, "ANSI_X3.4-1968") || sameName(codeset, "ASCII") ||
+        sameName(codeset, "US-ASCII") || codeset.empty()) {
+        kind_ = Kind::kAscii;
+        return;
+    }
+    const std::string name{codeset};
+    out_ = iconv_open((name + "//TRANSLIT").c_str(), "UTF-8");
+    in_ = iconv_open("UTF-8", name.c_str());
+    kind_ = out_ != kNone && in_ != kNone ? Kind::kIconv : Kind::kAscii;
+}
+
+Charset::Charset(Charset&& other) noexcept : kind_(other.kind_), out_(other.out_), in_(other.in_)
+{
+    other.out_ = kNone;
+    other.in_ = kNone;
+}
+
+Charset::~Charset()
+{
+    if (out_ != kNone) iconv_close(out_);
+    if (in_ != kNone) iconv_close(in_);
+}
+
+std::string Charset::encode(std::string_view utf8)
+{
+    if (kind_ == Kind::kUtf8) return std::string{utf8};
+    std::string out;
+    while (!utf8.empty()) {
+        char32_t ch = 0;
+        const std::size_t len = cp437::decodeUtf8(utf8, ch);
+        if (ch < 128) {
+            out += static_cast<char>(ch);
+        } else if (kind_ == Kind::kIconv) {
+            std::string converted;
+            if (convert(out_, utf8.substr(0, len), converted)) {
+                out += converted;
+            } else {
+                out += asciiOf(ch);
+            }
+        } else {
+            out += asciiOf(ch);
+        }
+        utf8.remove_prefix(len);
+    }
+    return out;
+}
+
+std::string Charset::decode(std::string_view bytes)
+{
+    if (kind_ == Kind::kIconv) {
+        // The whole at once first: byte by byte would cut multibyte sets.
+        std::string out;
+        if (convert(in_, bytes, out)) return out;
+        out.clear();
+        // A sequence the set does not know: take the bytes one by one.
+        for (char byte : bytes) {
+            std::string one;
+            if (convert(in_, std::string_view{&byte, 1}, one)) {
+                out += one;
+            } else {
+                cp437::appendUtf8(out, 0xFFFD);
+            }
+        }
+        return out;
+    }
+    // UTF-8, and ASCII, which takes UTF-8 as it comes: each valid sequence
+    // passes, any other byte becomes U+FFFD.
+    std::string out;
+    while (!bytes.empty()) {
+        char32_t ch = 0;
+        const std::size_t len = cp437::decodeUtf8(bytes, ch);
+        cp437::appendUtf8(out, ch);
+        bytes.remove_prefix(len);
+    }
+    return out;
+}
+
+}  // namespace ruhalo::plain

@@ -1,0 +1,44 @@
+// The character set of the plain lines: UTF-8 in a UTF-8 locale, otherwise the
+// locale's own set through iconv, and in the C and POSIX locales (ASCII) a
+// table of our own for the characters of code page 437.
+#pragma once
+
+#include <iconv.h>
+
+#include <string>
+#include <string_view>
+
+namespace ruhalo::plain {
+
+// A character of code page 437 in ASCII: its letter without the accent (ä is
+// a, Ö is O), a close stand-in for the rest (½ is 1/2, ─ is -), "?" when none.
+std::string_view asciiOf(char32_t ch);
+
+class Charset {
+public:
+    enum class Kind { kUtf8, kAscii, kIconv };
+
+    // The set named by nl_langinfo(CODESET), as the program's locale has it.
+    static Charset ofLocale();
+    explicit Charset(std::string_view codeset);  // "UTF-8", "ANSI_X3.4-1968", "ISO-8859-1"
+    ~Charset();
+    Charset(Charset&& other) noexcept;
+    Charset& operator=(Charset&&) = delete;
+    Charset(const Charset&) = delete;
+
+    Kind kind() const { return kind_; }
+
+    // UTF-8 text in this set: a character the set lacks becomes its
+    // transliteration, never a byte the set has no character for.
+    std::string encode(std::string_view utf8);
+    // Bytes in this set as UTF-8; a sequence the set does not know becomes U+FFFD.
+    // In ASCII, UTF-8 is taken as it comes (a UTF-8 terminal under LANG=C).
+    std::string decode(std::string_view bytes);
+
+private:
+    Kind kind_ = Kind::kAscii;
+    iconv_t out_;  // UTF-8 to the set, with transliteration
+    iconv_t in_;   // the set to UTF-8
+};
+
+}  // namespace ruhalo::plain

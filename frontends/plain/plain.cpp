@@ -1,0 +1,316 @@
+#include "frontends/plain/plain.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+
+#include "console/cp437.hpp"
+#include "console/keys.hpp"
+#include "frontends/clock/system_clock.hpp"
+#include "ruhalo.hpp"
+
+namespace ruhalo::plain {
+
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+// Lines read ahead from a pipe or a file, at most: beyond that the input waits
+// in its pipe (a terminal's lines are typed by hand and always taken in).
+constexpr std::size_t kAheadLines = 1024;
+
+int interruptWriter = -1;
+
+void onInterrupt(int)
+{
+    const int saved = errno;
+    const char byte = 3;
+    [[maybe_unused]] const auto n = ::write(interruptWriter, &byte, 1);
+    errno = saved;
+}
+
+bool isEmptyLine(const std::string& bytes)
+{
+    return bytes.find_first_not_of('\r') == std::string::npos;
+}
+
+KeyPress closedInput()
+{
+    return KeyPress{.keystroke = {}, .closed = true};
+}
+
+}  // namespace
+
+PlainFrontEnd::PlainFrontEnd(int in, int out, int interrupts, Charset charset)
+    : in_(in),
+      out_(out),
+      interrupts_(interrupts),
+      charset_(std::move(charset)),
+      inputIsTerminal_(::isatty(in) == 1),
+      echoEndsLine_(inputIsTerminal_ && ::isatty(out) == 1)
+{
+}
+
+void PlainFrontEnd::present(const Grid& grid, std::optional<CursorMark> mark)
+{
+    grid_ = grid;
+    mark_ = mark;
+}
+
+void PlainFrontEnd::beep()
+{
+    // One BEL for the beeps of one answer: a long paste would ring on and on.
+    if (beeped_) return;
+    beeped_ = true;
+    write("\a");
+}
+
+void PlainFrontEnd::waiting(Wait what)
+{
+    const std::string text = transcript_.atWait(grid_, mark_, what);
+    if (!text.empty()) write(charset_.encode(text));
+    beeped_ = false;
+    // The title's frames are one wait for the keyboard: its line ends them all.
+    if (!(what == Wait::kFrame && wait_ == Wait::kFrame)) satisfied_ = false;
+    wait_ = what;
+    drain();
+    ahead_ = items_.size();
+    // On a terminal, lines typed before the pause began do not end it; from a
+    // pipe or a file every line is typed ahead, so the next one does.
+    if (what == Wait::kPause) pauseMark_ = inputIsTerminal_ ? items_.size() : 0;
+}
+
+PlainFrontEnd::Item PlainFrontEnd::take()
+{
+    Item item = std::move(items_.front());
+    items_.pop_front();
+    if (ahead_ > 0) --ahead_;
+    if (pauseMark_ > 0) --pauseMark_;
+    return item;
+}
+
+std::optional<KeyPress> PlainFrontEnd::nextPress(std::optional<milliseconds> timeout)
+{
+    if (outputClosed_) return closedInput();
+    if (!keys_.empty()) {
+        KeyPress press{.keystroke = std::move(keys_.front())};
+        keys_.pop_front();
+        return press;
+    }
+    const Deadline deadline =
+        timeout ? Deadline{steady_clock::now() + *timeout} : Deadline{std::nullopt};
+    if (!wait_ || (satisfied_ && timeout)) {
+        idleUntil(deadline);
+        return outputClosed_ ? std::optional{closedInput()} : std::nullopt;
+    }
+    switch (*wait_) {
+        case Wait::kTimedPause:
+            if (eof_ && items_.empty()) return closedInput();
+            idleUntil(deadline);
+            if (outputClosed_ || (eof_ && items_.empty())) return closedInput();
+            return std::nullopt;
+        case Wait::kPause: {
+            auto ready = [this] { return items_.size() > pauseMark_; };
+            waitFor(ready, deadline);
+            if (ready()) {
+                satisfied_ = true;
+                const Item& ending = items_[pauseMark_];
+                if (echoEndsLine_ && !ending.interrupt && isEmptyLine(ending.bytes)) {
+                    transcript_.blankLineShown();
+                }
+                return KeyPress{};  // ends the pause; the line stays queued here
+            }
+            if (eof_ || outputClosed_) return closedInput();
+            return std::nullopt;
+        }
+        case Wait::kLine:
+        case Wait::kKey:
+        case Wait::kFrame:
+            break;
+    }
+    auto ready = [this] { return !items_.empty(); };
+    // The title's frames show nothing here, so it waits for its line without
+    // waking for each frame (the frames left are drawn at once after it).
+    const bool frame = *wait_ == Wait::kFrame && timeout && timeout->count() > 0;
+    waitFor(ready, frame ? Deadline{std::nullopt} : deadline);
+    if (!ready()) {
+        if (eof_ || outputClosed_) return closedInput();
+        return std::nullopt;
+    }
+    // A line there before the wait's output was echoed before it, if at all.
+    const bool echoedNow = echoEndsLine_ && ahead_ == 0;
+    const Item item = take();
+    satisfied_ = true;
+    if (item.interrupt) {
+        if (*wait_ == Wait::kLine) transcript_.answered({}, false);  // ^C ends no line
+        return KeyPress{.keystroke = std::string(1, key::kCtrlC)};
+    }
+    if (*wait_ != Wait::kLine) {
+        if (echoedNow && isEmptyLine(item.bytes)) transcript_.blankLineShown();
+        return KeyPress{.keystroke = std::string(1, key::kEnter)};
+    }
+    const std::string codes = codesOf(item.bytes);
+    transcript_.answered(editedLine(codes), echoedNow);
+    for (char c : codes) keys_.emplace_back(1, c);
+    KeyPress press{.keystroke = std::string(1, key::kEnter)};
+    if (!keys_.empty()) {
+        press.keystroke = std::move(keys_.front());
+        keys_.pop_front();
+        keys_.emplace_back(1, key::kEnter);
+    }
+    return press;
+}
+
+std::string PlainFrontEnd::codesOf(const std::string& bytes)
+{
+    const std::string text = charset_.decode(bytes);
+    std::string codes;
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        char32_t ch = 0;
+        rest.remove_prefix(cp437::decodeUtf8(rest, ch));
+        if (ch == '\t') {
+            codes += key::kTab;
+            continue;
+        }
+        if (ch < 32 || ch == 127 || (ch >= 0x80 && ch < 0xA0)) continue;  // control characters
+        if (const auto code = cp437::fromUnicode(ch)) {
+            codes += static_cast<char>(*code);
+        } else {
+            beep();  // code page 437 lacks it
+        }
+    }
+    return codes;
+}
+
+void PlainFrontEnd::write(std::string_view bytes)
+{
+    while (!bytes.empty() && !outputClosed_) {
+        const ssize_t n = ::write(out_, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd p{out_, POLLOUT, 0};
+            ::poll(&p, 1, -1);
+        } else {
+            outputClosed_ = true;  // a closed pipe (EPIPE), a hang-up: the game ends
+        }
+    }
+}
+
+bool PlainFrontEnd::canRead() const
+{
+    return !eof_ && (inputIsTerminal_ || items_.size() < kAheadLines);
+}
+
+void PlainFrontEnd::poll(int timeoutMs)
+{
+    pollfd fds[2];
+    nfds_t n = 0;
+    const bool input = canRead();
+    if (input) fds[n++] = pollfd{in_, POLLIN, 0};
+    if (interrupts_ >= 0) fds[n++] = pollfd{interrupts_, POLLIN, 0};
+    if (::poll(fds, n, timeoutMs) <= 0) return;  // timed out, or a signal (its byte waits)
+    for (nfds_t i = 0; i < n; ++i) {
+        if (fds[i].revents == 0) continue;
+        if (fds[i].fd == interrupts_) {
+            char bytes[64];
+            const ssize_t got = ::read(interrupts_, bytes, sizeof bytes);
+            for (ssize_t k = 0; k < got; ++k)
+                items_.push_back(Item{.interrupt = true, .bytes = {}});
+        } else {
+            readInput();
+        }
+    }
+}
+
+void PlainFrontEnd::readInput()
+{
+    char buffer[4096];
+    const ssize_t n = ::read(in_, buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (n <= 0) {
+        // The end of the input (or a terminal gone away): a last line without
+        // its line end still counts.
+        eof_ = true;
+        if (!partial_.empty())
+            items_.push_back(Item{.interrupt = false, .bytes = std::move(partial_)});
+        partial_.clear();
+        return;
+    }
+    for (ssize_t i = 0; i < n; ++i) {
+        if (buffer[i] == '\n') {
+            items_.push_back(Item{.interrupt = false, .bytes = std::move(partial_)});
+            partial_.clear();
+        } else {
+            partial_ += buffer[i];
+        }
+    }
+}
+
+void PlainFrontEnd::drain()
+{
+    for (;;) {
+        const std::size_t items = items_.size();
+        const bool eof = eof_;
+        const std::size_t partial = partial_.size();
+        poll(0);
+        if (items_.size() == items && eof_ == eof && partial_.size() == partial) return;
+    }
+}
+
+template <typename Ready>
+void PlainFrontEnd::waitFor(Ready ready, Deadline deadline)
+{
+    if (!ready()) drain();
+    while (!ready() && !eof_ && !outputClosed_) {
+        int ms = -1;
+        if (deadline) {
+            const auto left = std::chrono::ceil<milliseconds>(*deadline - steady_clock::now());
+            if (left.count() <= 0) return;
+            ms = static_cast<int>(left.count());
+        }
+        poll(ms);
+    }
+}
+
+void PlainFrontEnd::idleUntil(Deadline deadline)
+{
+    drain();
+    if (!deadline) return;
+    for (;;) {
+        const auto left = std::chrono::ceil<milliseconds>(*deadline - steady_clock::now());
+        if (left.count() <= 0) return;
+        poll(static_cast<int>(left.count()));
+    }
+}
+
+int runPlain()
+{
+    std::setlocale(LC_CTYPE, "");
+    Charset charset = Charset::ofLocale();
+
+    int pipeEnds[2] = {-1, -1};
+    if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) == 0) {
+        interruptWriter = pipeEnds[1];
+        struct sigaction action {};
+        action.sa_handler = onInterrupt;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGINT, &action, nullptr);
+    }
+    // A reader that has gone away is the end of the game, not a death.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    PlainFrontEnd frontEnd{STDIN_FILENO, STDOUT_FILENO, pipeEnds[0], std::move(charset)};
+    SystemClock clock;
+    return runRuhalo(frontEnd, frontEnd, clock);
+}
+
+}  // namespace ruhalo::plain

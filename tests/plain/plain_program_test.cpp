@@ -1,0 +1,459 @@
+// build/ruhalo as plain lines, run as a player or a script runs it: its
+// command line, whole games through pipes, the end of the input, Ctrl+C, an
+// output that goes away, its wake-ups while it waits, and TERM=dumb on a pty.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "plain_transcript.hpp"
+#include "pty_session.hpp"
+
+namespace ruhalo::plain {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+const std::map<std::string, std::string> kUtf8{{"LANG", "C.UTF-8"}, {"TERM", "xterm-256color"}};
+const std::string kBreak = "*Break*\nHit any key to return to system\n";
+
+// The program with its standard input, output and error on pipes of ours.
+class Program {
+public:
+    explicit Program(std::vector<std::string> args,
+                     const std::map<std::string, std::string>& env = kUtf8)
+    {
+        int in[2];
+        int out[2];
+        int err[2];
+        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 ||
+            ::pipe2(err, O_CLOEXEC) != 0) {
+            throw std::runtime_error("pipe failed");
+        }
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(in[0], 0);
+            ::dup2(out[1], 1);
+            ::dup2(err[1], 2);
+            ::clearenv();
+            ::setenv("PATH", "/usr/bin:/bin", 1);
+            for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
+            std::vector<char*> argv{const_cast<char*>("ruhalo")};
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(RUHALO_PROGRAM, argv.data());
+            ::_exit(127);
+        }
+        ::close(in[0]);
+        ::close(out[1]);
+        ::close(err[1]);
+        in_ = in[1];
+        out_ = out[0];
+        err_ = err[0];
+    }
+    ~Program()
+    {
+        if (!status_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        for (int fd : {in_, out_, err_}) {
+            if (fd >= 0) ::close(fd);
+        }
+    }
+
+    pid_t pid() const { return pid_; }
+    void send(std::string_view bytes)
+    {
+        ASSERT_EQ(::write(in_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    void closeInput() { ::close(in_), in_ = -1; }
+    void closeOutput() { ::close(out_), out_ = -1; }
+
+    // Takes in the output until it ends with `tail` or the time is up.
+    bool waitForEnd(std::string_view tail, std::chrono::milliseconds limit = 10s)
+    {
+        return waitFor([&] { return out.ends_with(tail); }, limit);
+    }
+    bool waitFor(const std::function<bool()>& test, std::chrono::milliseconds limit = 10s)
+    {
+        const auto end = Clock::now() + limit;
+        while (!test()) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+            if (left.count() <= 0 || !takeIn(static_cast<int>(left.count()))) return test();
+        }
+        return true;
+    }
+    // The wait status, once it has ended (the output taken in meanwhile).
+    std::optional<int> waitExit(std::chrono::milliseconds limit = 10s)
+    {
+        const auto end = Clock::now() + limit;
+        while (!status_ && Clock::now() < end) {
+            int status = 0;
+            rusage usage{};
+            if (::wait4(pid_, &status, WNOHANG, &usage) == pid_) {
+                status_ = status;
+                cpu_ = std::chrono::seconds{usage.ru_utime.tv_sec + usage.ru_stime.tv_sec} +
+                       std::chrono::microseconds{usage.ru_utime.tv_usec + usage.ru_stime.tv_usec};
+                break;
+            }
+            if (out_ < 0 || !takeIn(10)) std::this_thread::sleep_for(5ms);
+        }
+        if (status_) {
+            while (out_ >= 0 && takeIn(0)) {
+            }
+            char buffer[4096];
+            ssize_t n = 0;
+            while ((n = ::read(err_, buffer, sizeof buffer)) > 0) err.append(buffer, n);
+        }
+        return status_;
+    }
+    std::chrono::microseconds cpu() const { return cpu_; }
+
+    // Voluntary context switches so far: each is a wake-up from a blocking wait.
+    long wakeUps() const
+    {
+        std::ifstream status{"/proc/" + std::to_string(pid_) + "/status"};
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.starts_with("voluntary_ctxt_switches:")) return std::stol(line.substr(24));
+        }
+        return -1;
+    }
+
+    std::string out;
+    std::string err;
+
+private:
+    // False at the end of the output or when nothing came in time.
+    bool takeIn(int timeoutMs)
+    {
+        pollfd p{out_, POLLIN, 0};
+        if (::poll(&p, 1, timeoutMs) <= 0) return false;
+        char buffer[4096];
+        const ssize_t n = ::read(out_, buffer, sizeof buffer);
+        if (n <= 0) return false;
+        out.append(buffer, static_cast<std::size_t>(n));
+        return true;
+    }
+
+    pid_t pid_ = -1;
+    int in_ = -1;
+    int out_ = -1;
+    int err_ = -1;
+    std::optional<int> status_;
+    std::chrono::microseconds cpu_{0};
+};
+
+bool exitedWith(std::optional<int> status, int code)
+{
+    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
+}
+
+struct LineCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string out;
+    std::string err;
+    int status;
+};
+
+TEST(PlainCommandLine, OptionsAsUsersExpect)
+{
+    const std::string usage = "usage: ruhalo [--plain | --help | --version]\n";
+    const LineCase cases[] = {
+        {"Version", {"--version"}, "ruhalo " RUHALO_VERSION "\n", "", 0},
+        {"Unknown", {"--colour"}, "", usage, 2},
+        {"Short", {"-p"}, "", usage, 2},
+        {"Extra", {"--plain", "x"}, "", usage, 2},
+    };
+    for (const LineCase& c : cases) {
+        Program p{c.args};
+        EXPECT_TRUE(exitedWith(p.waitExit(), c.status)) << c.name;
+        EXPECT_EQ(p.out, c.out) << c.name;
+        EXPECT_EQ(p.err, c.err) << c.name;
+    }
+    Program help{{"--help"}};
+    EXPECT_TRUE(exitedWith(help.waitExit(), 0));
+    EXPECT_TRUE(help.out.starts_with(usage)) << help.out;
+    EXPECT_NE(help.out.find("--plain"), std::string::npos);
+    EXPECT_EQ(help.err, "");
+}
+
+struct News {
+    std::string text;
+    const char* money;  // on the map after it
+    int henchmen;
+};
+
+// The news the second day can bring a boss with two henchmen and 500 dollars.
+std::vector<News> secondDaysNews()
+{
+    const std::string paid = "Jos sinulla on rahanlähteitä, olet saanut rahaa.\n";
+    return {
+        {"Ei mitään uutisia.\n" + paid + "Taskuvarkaat tuovat 50 dollaria!\n", "550", 2},
+        {"Vihollis Don on nähty lähiseuduilla! Jokunen ruhalo\nsaattaa olla kuollut!!\n" + paid +
+             "Taskuvarkaat tuovat sinulle 50 dollaria.\n",
+         "550", 1},
+        {"Tänään on hyvä päivä! Taskuvarkaat tuovat normaalia enemmän rahaa!\n"
+         "Jos sinulla on rahanlähteitä, olet saanut rahaa!\n",
+         "600", 2},
+        {"Noo! Taskuvarkaasi ovat jääneet kiinni! Tänään et saa heiltä rahaa!\n" + paid, "500", 2},
+    };
+}
+
+// Through a pipe, to the farewell. The news comes from the clock: with two
+// henchmen and 500 dollars it is one of four, each with its own map after it.
+TEST(PlainProgram, AWholeGameThroughAPipe)
+{
+    Program p{{"--plain"}};
+    p.send("\n\ntuli miehet\n6\n1\n1\n2\n2\n8\n\nq\n\n");
+    p.closeInput();
+    ASSERT_TRUE(exitedWith(p.waitExit(), 0)) << p.out;
+    EXPECT_EQ(p.err, "");
+
+    const std::string prefix = kTitle + kIntro + mapBlock(1, "1500", 0) + "\nRoruvod :   1\n? \n" +
+                               clubArrival(kClubArrival) + "\n" + hiringCorner(1, "1500") +
+                               "\nNyk. ruhalot :              2\nRahat :       500\n? \n" +
+                               clubArrival(kClubLounge) + "\n" + mapBlock(1, "500", 2) +
+                               "\n\nPäivä :       2\n\n";
+    const std::vector<News> news = secondDaysNews();
+    int matches = 0;
+    for (const News& n : news) {
+        if (p.out == prefix + n.text + mapBlock(2, n.money, n.henchmen) + "\n? " + kFarewell)
+            ++matches;
+    }
+    EXPECT_EQ(matches, 1) << p.out;
+}
+
+TEST(PlainProgram, LangCWritesTheLettersTransliterated)
+{
+    Program p{{"--plain"}, {{"LANG", "C"}, {"TERM", "xterm"}}};
+    p.send("\n\nq\n\n");
+    p.closeInput();
+    ASSERT_TRUE(exitedWith(p.waitExit(), 0));
+    EXPECT_NE(p.out.find("\nPaiva :   1\nPoliisilaitos   Nuudelbaari\n"), std::string::npos)
+        << p.out;
+    EXPECT_NE(p.out.find("\nKiitos tuestasi ja kiinnostuksesta Roruvod-pelia kohtaan!\n"),
+              std::string::npos);
+    for (char c : p.out) ASSERT_LT(static_cast<unsigned char>(c), 0x80) << p.out;
+}
+
+struct WaitCase {
+    const char* name;
+    std::string input;
+    std::string shown;  // the output once the game waits
+};
+
+std::vector<WaitCase> waitCases()
+{
+    // Two henchmen: every news ends in a pause (none ends the game).
+    const std::string toNews = "\n\ntuli miehet\ntuli miehet\n8\n";
+    return {
+        {"AtAKeyWait", "\n", kTitle + kIntro},
+        {"AtAPrompt", "\n\n", kTitle + kIntro + mapBlock(1, "1500", 0)},
+        {"InAPause", toNews, ""},
+    };
+}
+
+// The output of the news once the game waits in its pause (with 1500
+// dollars a robbery can come too).
+bool inThePause(const std::string& out)
+{
+    std::vector<News> news = secondDaysNews();
+    news.push_back(
+        {"Voi voi! Rosmo nyysii sinulta 400 dollaria!!\n"
+         "Jos sinulla on rahanlähteitä, olet saanut rahaa.\n"
+         "Taskuvarkaat tuovat 50 dollaria!\n",
+         "1150", 2});
+    for (const News& n : news) {
+        if (out.ends_with("\nPäivä :       2\n\n" + n.text)) return true;
+    }
+    return false;
+}
+
+bool shown(Program& p, const WaitCase& c)
+{
+    if (c.shown.empty()) return p.waitFor([&] { return inThePause(p.out); });
+    return p.waitForEnd(c.shown) && p.out == c.shown;
+}
+
+TEST(PlainProgram, EndOfInputWhileItWaitsEndsTheGameAtOnce)
+{
+    for (const WaitCase& c : waitCases()) {
+        Program p{{"--plain"}};
+        p.send(c.input);
+        ASSERT_TRUE(shown(p, c)) << c.name << ": " << p.out;
+        const std::string before = p.out;
+        const auto closed = Clock::now();
+        p.closeInput();
+        EXPECT_TRUE(exitedWith(p.waitExit(), 0)) << c.name;
+        EXPECT_LT(Clock::now() - closed, 1s) << c.name;
+        EXPECT_EQ(p.out, before) << c.name << ": nothing written after it";
+    }
+}
+
+// Ctrl+C as in the full-screen game: "*Break*" at a prompt, an ordinary key
+// at a key wait, and in a pause a key that stays queued for the next prompt.
+TEST(PlainProgram, CtrlCIsTheGamesCtrlC)
+{
+    for (const WaitCase& c : waitCases()) {
+        Program p{{"--plain"}};
+        p.send(c.input);
+        ASSERT_TRUE(shown(p, c)) << c.name << ": " << p.out;
+        const std::string before = p.out;
+        ::kill(p.pid(), SIGINT);
+        if (std::string_view{c.name} == "AtAKeyWait") {
+            EXPECT_TRUE(p.waitForEnd(mapBlock(1, "1500", 0))) << p.out;
+            EXPECT_EQ(p.out, before + mapBlock(1, "1500", 0));
+            p.closeInput();
+        } else {
+            ASSERT_TRUE(p.waitForEnd(kBreak)) << c.name << ": " << p.out;
+            if (std::string_view{c.name} == "AtAPrompt") {
+                EXPECT_EQ(p.out, before + kBreak);
+            }
+            if (std::string_view{c.name} == "InAPause") {
+                EXPECT_NE(p.out.find("\nMafioso Rating :          0\n\n? " + kBreak),
+                          std::string::npos)
+                    << p.out;
+            }
+            p.send("\n");  // the key the break waits for
+        }
+        EXPECT_TRUE(exitedWith(p.waitExit(), 0)) << c.name;
+    }
+}
+
+// A reader that goes away ends the game with status 0: no SIGPIPE, no spin.
+TEST(PlainProgram, AnOutputClosedEarlyEndsTheGame)
+{
+    Program p{{"--plain"}};
+    p.send("\n");
+    ASSERT_TRUE(p.waitForEnd(kTitle + kIntro));
+    p.closeOutput();
+    p.send("\n");  // the map would come now
+    const auto status = p.waitExit(3s);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(exitedWith(status, 0)) << "status " << *status;
+    EXPECT_LT(p.cpu(), 200ms);
+}
+
+TEST(PlainProgram, NoWakeUpsWhileItWaits)
+{
+    for (const WaitCase& c : waitCases()) {
+        Program p{{"--plain"}};
+        p.send(c.input);
+        ASSERT_TRUE(shown(p, c)) << c.name;
+        std::this_thread::sleep_for(100ms);
+        const long before = p.wakeUps();
+        std::this_thread::sleep_for(2s);
+        const long after = p.wakeUps();
+        ASSERT_GE(before, 0);
+        std::cout << "wake-ups " << c.name << " over 2 s: " << after - before << "\n";
+        EXPECT_EQ(after - before, 0) << c.name;
+    }
+}
+
+// TERM=dumb on a terminal: plain lines on the normal screen; the terminal's own
+// line discipline echoes the typing, and the program never writes it again.
+TEST(PlainProgram, TermDumbOnATerminalPlaysInPlainLines)
+{
+    e2e::Options o;
+    o.env = {{"TERM", "dumb"}, {"LANG", "C.UTF-8"}};
+    e2e::PtySession t{o};
+    auto row = [&](int n) {
+        std::string text = t.row(n);
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    };
+    auto showing = [&](std::string_view text) {
+        return t.waitFor([&] { return t.screen().find(text) != std::string::npos; });
+    };
+    ASSERT_TRUE(showing("Roruvod - mafiapomon manageripeli")) << t.screen();
+    EXPECT_EQ(row(1), "Roruvod - mafiapomon manageripeli");
+    EXPECT_FALSE(t.alternateScreen());
+    t.send("\r");
+    ASSERT_TRUE(showing("turvallisuudesta ja tekemään keikkoja...")) << t.screen();
+    t.send("\r");
+    ASSERT_TRUE(showing("Mafioso Rating :          0")) << t.screen();
+    ASSERT_TRUE(t.waitFor([&] { return row(30) == "?"; })) << t.screen();
+    t.send("tuli vesi\r");
+    ASSERT_TRUE(t.waitFor([&] { return row(29) == "Rahat   :   11500" && row(30) == "?"; }))
+        << t.screen();
+    EXPECT_EQ(row(28), "? tuli vesi");
+    EXPECT_EQ(row(29), "Rahat   :   11500");
+    t.send("q\r");
+    ASSERT_TRUE(showing("Kiitos tuestasi ja kiinnostuksesta Roruvod-peliä kohtaan!")) << t.screen();
+    EXPECT_EQ(row(27), "? q");
+    EXPECT_EQ(row(28), "");
+    EXPECT_EQ(row(29), "Kiitos tuestasi ja kiinnostuksesta Roruvod-peliä kohtaan!");
+    t.send("\r");
+    const auto status = t.waitExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    const termios now = t.modes();
+    EXPECT_EQ(now.c_lflag, t.initialModes().c_lflag);
+    EXPECT_EQ(now.c_iflag, t.initialModes().c_iflag);
+    EXPECT_EQ(now.c_oflag, t.initialModes().c_oflag);
+}
+
+// On a terminal a pause ends only at a line typed after it began: one typed
+// ahead stays queued for the next prompt (so the map shows twice), and so does
+// the one that ends the pause.
+TEST(PlainProgram, OnATerminalALineTypedAheadDoesNotEndAPause)
+{
+    e2e::Options o;
+    o.env = {{"TERM", "dumb"}, {"LANG", "C.UTF-8"}};
+    e2e::PtySession t{o};
+    auto screenHas = [&](std::string_view text) {
+        return t.screen().find(text) != std::string::npos;
+    };
+    auto row = [&](int n) {
+        std::string text = t.row(n);
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    };
+    ASSERT_TRUE(t.waitFor([&] { return screenHas("Roruvod - mafiapomon manageripeli"); }));
+    t.send("\r");
+    ASSERT_TRUE(t.waitFor([&] { return screenHas("keikkoja..."); }));
+    t.send("\r");
+    ASSERT_TRUE(t.waitFor([&] { return screenHas("Mafioso Rating"); }));
+    t.send("tuli miehet\r");
+    ASSERT_TRUE(t.waitFor([&] { return screenHas("Roruvod :   1"); }));
+    t.send("tuli miehet\r");
+    ASSERT_TRUE(t.waitFor([&] { return screenHas("Roruvod :   2"); }));
+    t.send("8\r\r");  // the second line typed ahead of the news
+    ASSERT_TRUE(t.waitFor([&] { return screenHas("Päivä :       2"); })) << t.screen();
+    t.pump(300ms);
+    EXPECT_FALSE(screenHas("Poliisilaitos")) << "the pause goes on: " << t.screen();
+    t.send("\r");
+    // The map, then a prompt for each of the two queued empty lines, then one that waits.
+    ASSERT_TRUE(t.waitFor([&] { return row(26) == "Mafioso Rating :          0"; })) << t.screen();
+    t.pump(100ms);
+    EXPECT_EQ(row(27), "");
+    EXPECT_EQ(row(28), "?");
+    EXPECT_EQ(row(29), "?");
+    EXPECT_EQ(row(30), "?");
+    t.send("q\r");
+    ASSERT_TRUE(t.waitFor([&] { return screenHas("Kiitos tuestasi"); })) << t.screen();
+    t.send("\r");
+    const auto status = t.waitExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+}
+
+}  // namespace
+}  // namespace ruhalo::plain

@@ -1,0 +1,249 @@
+// The plain-text front end on the core: the decoration rule, the character
+// sets, and whole games through a pipe on a clock that always reads the same
+// time of day, so that the news is always the same.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "console/cp437.hpp"
+#include "frontends/plain/charset.hpp"
+#include "frontends/plain/plain.hpp"
+#include "frontends/plain/plain_text.hpp"
+#include "plain_transcript.hpp"
+#include "ruhalo.hpp"
+
+namespace ruhalo::plain {
+namespace {
+
+Row rowOf(std::string_view utf8)
+{
+    Row row{};
+    const std::string codes = cp437::fromUtf8(utf8);
+    for (std::size_t i = 0; i < codes.size() && i < row.size(); ++i) {
+        row[i].glyph = static_cast<std::uint8_t>(codes[i]);
+    }
+    return row;
+}
+
+std::string textOf(std::string_view utf8)
+{
+    return cp437::toUtf8(rowText(rowOf(utf8)));
+}
+
+std::string stars(std::size_t from)
+{
+    std::string s;
+    for (int i = 0; i < 17; ++i) s += "*    ";
+    return s.substr(from, 80);
+}
+
+struct RowCase {
+    const char* name;
+    std::string row;
+    std::string text;
+};
+
+TEST(DecorationRule, RowsInTextOut)
+{
+    const RowCase cases[] = {
+        {"MapBuildingsAroundNames", "  █ Poliisilaitos █       █ Nuudelbaari █      ",
+         "Poliisilaitos   Nuudelbaari"},
+        {"MapRoofAndMenuEntry",
+         "  █████████████████       ███████████████      1 = Poliisilaitokselle",
+         "1 = Poliisilaitokselle"},
+        {"MapBlankRowWithEntry", "                                               2 = Nuudelbaariin",
+         "2 = Nuudelbaariin"},
+        {"BannerRow", "          ██   ██  ██   ██  ██   ██  ██   ██  ██   ██  ██   ██  ██   ██",
+         ""},
+        {"BannerRowWithVersion",
+         "          ██   ██   █████   ██   ██   █████     ███     █████   ██████  v. 0.2",
+         "v. 0.2"},
+        {"BorderOfStars", stars(0), ""},
+        {"BorderOfStarsTurned", stars(3), ""},
+        {"StarInFirstColumnBeforeText", "*         Roruvod - mafiapomon manageripeli",
+         "Roruvod - mafiapomon manageripeli"},
+        {"StarInLastColumn", "          Versio 0.2, 2026" + std::string(53, ' ') + "*",
+         "Versio 0.2, 2026"},
+        {"StarsInsideText", "*Break*", "*Break*"},
+        {"StarBetweenWords", "  1 * 2 = 2", "1 * 2 = 2"},
+        {"ShadesAroundText", "░▒▓ Varjo ▓▒░", "Varjo"},
+        {"BlockBetweenWordsWithoutBlanks", "Talo█Kauppa", "Talo   Kauppa"},
+        {"HalfBlocks", "▀▄▌▐ Puoli ▐▌▄▀ kaksi", "Puoli   kaksi"},
+        {"TextKeepsItsOwnBlanks", "   Rahat   :   1500 ", "Rahat   :   1500"},
+        {"LettersOfTheCodePage", " Päivä : Öljyä £ ½", "Päivä : Öljyä £ ½"},
+        {"Empty", "", ""},
+    };
+    for (const RowCase& c : cases) EXPECT_EQ(textOf(c.row), c.text) << c.name;
+}
+
+TEST(DecorationRule, ThePromptKeepsItsBlank)
+{
+    EXPECT_EQ(cp437::toUtf8(rowText(rowOf("? "), 2, true)), "? ");
+    EXPECT_EQ(cp437::toUtf8(rowText(rowOf("  Summa ? "), 10, true)), "Summa ? ");
+}
+
+TEST(EditedLine, TabStopsAndTheLimitOfTheEditor)
+{
+    EXPECT_EQ(editedLine("\t1"), "        1");
+    EXPECT_EQ(editedLine("ab\tc"), "ab      c");
+    EXPECT_EQ(editedLine(std::string(300, 'x')), std::string(255, 'x'));
+    EXPECT_EQ(editedLine(std::string(250, 'x') + "\t"),
+              std::string(255, 'x').replace(250, 5, 5, ' '));
+}
+
+struct CharsetCase {
+    const char* codeset;
+    std::string in;
+    std::string out;
+};
+
+TEST(Charset, EncodesInTheLocalesSet)
+{
+    const CharsetCase cases[] = {
+        {"UTF-8", "Päivä ½ █", "Päivä ½ █"},
+        {"ANSI_X3.4-1968", "Päivä Öljy Åke é ü ß ½ £ ─ █", "Paiva Oljy Ake e u ss 1/2 L - #"},
+        {"ANSI_X3.4-1968", "€ ♥", "? ?"},
+        {"ISO-8859-1", "Päivä Öljy", "P\xe4iv\xe4 \xd6ljy"},
+    };
+    for (const CharsetCase& c : cases) {
+        Charset charset{c.codeset};
+        EXPECT_EQ(charset.encode(c.in), c.out) << c.codeset << ": " << c.in;
+    }
+    EXPECT_EQ(Charset{"ANSI_X3.4-1968"}.kind(), Charset::Kind::kAscii);
+    EXPECT_EQ(Charset{"utf8"}.kind(), Charset::Kind::kUtf8);
+    EXPECT_EQ(Charset{"ISO-8859-1"}.kind(), Charset::Kind::kIconv);
+}
+
+TEST(Charset, DecodesTypedLines)
+{
+    EXPECT_EQ(Charset{"ISO-8859-1"}.decode("p\xe4iv\xe4"), "päivä");
+    EXPECT_EQ(Charset{"UTF-8"}.decode("päivä"), "päivä");
+    // A UTF-8 terminal under LANG=C: taken as it comes; a stray byte is no character.
+    EXPECT_EQ(Charset{"ANSI_X3.4-1968"}.decode("päivä"), "päivä");
+    EXPECT_EQ(Charset{"UTF-8"}.decode("a\xff"), "a\xef\xbf\xbd");
+}
+
+// The time of day stays at 12:34:56.78, so the rolls are always the same.
+class FixedTimeClock : public Clock {
+public:
+    int hundredthsSinceMidnight() override { return ((12 * 60 + 34) * 60 + 56) * 100 + 78; }
+    std::chrono::milliseconds steady() override
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now().time_since_epoch());
+    }
+};
+
+struct Played {
+    std::string out;
+    int status = -1;
+};
+
+// A whole run with `input` in a pipe that then closes, the output in a file.
+Played play(std::string_view input, std::string_view codeset = "UTF-8")
+{
+    int in[2];
+    EXPECT_EQ(::pipe(in), 0);
+    EXPECT_LT(input.size(), 60000u);
+    EXPECT_EQ(::write(in[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    ::close(in[1]);
+    std::FILE* out = std::tmpfile();
+    Played played;
+    {
+        PlainFrontEnd frontEnd{in[0], ::fileno(out), -1, Charset{codeset}};
+        FixedTimeClock clock;
+        played.status = runRuhalo(frontEnd, frontEnd, clock);
+    }
+    ::close(in[0]);
+    std::rewind(out);
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, out)) > 0) played.out.append(buffer, n);
+    std::fclose(out);
+    return played;
+}
+
+struct GameCase {
+    const char* name;
+    std::string input;
+    std::string transcript;
+};
+
+// Through a pipe every line is typed ahead, and each wait still writes its
+// screen: the transcript is the same however fast the lines come.
+TEST(PlainGame, TranscriptsThroughAPipe)
+{
+    const std::string start = kTitle + kIntro + mapBlock(1, "1500", 0);
+    const std::string redo = std::string(2, ',') + std::string(300, 'x');
+    const GameCase cases[] = {
+        {"TitleIntroMapQuit", "\n\nq\n\n", start + kFarewell},
+        {"HiddenEntryWritesOnlyThePanelLine", "\n\ntuli vesi\nq\n\n",
+         start + "\nRahat   :   11500\n? " + kFarewell},
+        {"RedoFromStartWritesNotTheTypedLineAgain", "\n\n1,2\nq\n\n",
+         start + "\nRedo from start\n? " + kFarewell},
+        {"MenuShownAgainWritesOnlyThePrompt", "\n\n9\nq\n\n", start + "\n? " + kFarewell},
+        {"ClubAndAHire", "\n\n6\n1\n1\n2\n2\nq\n\n",
+         start + "\n" + clubArrival(kClubArrival) + "\n" + hiringCorner(0, "1500") +
+             "\nNyk. ruhalot :              1\nRahat :       500\n? \n" + clubArrival(kClubLounge) +
+             "\n" + mapBlock(1, "500", 1) + kFarewell},
+        // The Enter that ends the news' pause stays queued: the map reads an empty line.
+        {"ADaysNews", "\n\ntuli miehet\ntuli miehet\n8\n\nq\n\n",
+         start +
+             "\nRoruvod :   1\n? \nRoruvod :   2\n? \n\nPäivä :       2\n\n"
+             "Vihollis Don on nähty lähiseuduilla! Jokunen ruhalo\nsaattaa olla kuollut!!\n"
+             "Jos sinulla on rahanlähteitä, olet saanut rahaa.\n"
+             "Taskuvarkaat tuovat sinulle 50 dollaria.\n" +
+             mapBlock(2, "1550", 1) + "\n? " + kFarewell},
+        // 255 characters kept of 302, one BEL; the lines that scroll in are
+        // written as they come, and the typed line never again.
+        {"LongLinesScrollAtThePrompt", "\n\n" + redo + "\n" + redo + "\n" + redo + "\nq\n\n",
+         start + "\a\nRedo from start\n? \a\nRedo from start\n? \a\nRedo from start\n? " +
+             kFarewell},
+        {"CharacterOutsideTheCodePageDroppedWithABell", "\n\n€6\n2\nq\n\n",
+         start + "\a\n" + clubArrival(kClubArrival) + "\n" + mapBlock(1, "1500", 0) + kFarewell},
+        {"LinesEndedByCarriageReturnAndLineFeed", "\r\n\r\nq\r\n\r\n", start + kFarewell},
+        {"LastLineWithoutItsLineEnd", "\n\nq\n", start + kFarewell},
+    };
+    for (const GameCase& c : cases) {
+        const Played played = play(c.input);
+        EXPECT_EQ(played.out, c.transcript) << c.name;
+        EXPECT_EQ(played.status, 0) << c.name;
+    }
+}
+
+TEST(PlainGame, OutsideAUtf8LocaleTheLettersAreTransliterated)
+{
+    const Played played = play("\n\nq\n\n", "ANSI_X3.4-1968");
+    EXPECT_NE(played.out.find("Paras manageri/business peli pitkasta aikaa...\n"),
+              std::string::npos);
+    EXPECT_NE(played.out.find("\nPaiva :   1\n"), std::string::npos);
+    EXPECT_NE(played.out.find("\nRahanlahteet :            0\n"), std::string::npos);
+    EXPECT_NE(played.out.find("Kiitos tuestasi ja kiinnostuksesta Roruvod-pelia kohtaan!"),
+              std::string::npos);
+    for (char c : played.out) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << played.out;
+}
+
+// The end of the input ends the game where it stands, with nothing after.
+TEST(PlainGame, EndOfInputEndsTheGameAtOnce)
+{
+    const GameCase cases[] = {
+        {"AtTheTitle", "", kTitle},
+        {"AtAKeyWait", "\n", kTitle + kIntro},
+        {"AtAPrompt", "\n\n", kTitle + kIntro + mapBlock(1, "1500", 0)},
+        {"InAPause", "\n\n8\n",
+         kTitle + kIntro + mapBlock(1, "1500", 0) +
+             "\n\nPäivä :       2\n\n"
+             "Noo! Vihollis Donin auto kaartaa kulman takaa ja ampuu sinut!!\n"
+             "Miksi et palkannut enemmän ruhaloja bodyguardeiksi!?!\n"},
+    };
+    for (const GameCase& c : cases) {
+        const Played played = play(c.input);
+        EXPECT_EQ(played.out, c.transcript) << c.name;
+        EXPECT_EQ(played.status, 0) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace ruhalo::plain
