@@ -95,15 +95,22 @@ void Console::printText(std::string_view text)
     writeCodes(codes);
 }
 
+std::string_view Console::translate(std::string_view id)
+{
+    const std::string_view text = ruhalo::translate(catalogue_, id);
+    if (watcher_) watcher_->lookedUp(id, text.data() != id.data());
+    return text;
+}
+
 void Console::printLine(std::string_view text)
 {
-    printText(text);
+    printText(translate(text));
     lineEnd();
 }
 
 void Console::printZoned(std::string_view text)
 {
-    printText(text);
+    printText(translate(text));
     const int c = col_ - 1;
     const int zone = 14 * (c / 14 + 1);
     if (zone + 14 <= kCols) {

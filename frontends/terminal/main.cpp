@@ -2,6 +2,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "frontends/language.hpp"
 #include "frontends/terminal/terminal.hpp"
 #include "ruhalo.hpp"
 
@@ -16,7 +17,8 @@ int main()
     ruhalo::term::TerminalDisplay display{*terminal};
     ruhalo::term::TerminalKeyboard keyboard{*terminal};
     ruhalo::term::SystemClock clock;
-    const int status = ruhalo::runRuhalo(display, keyboard, clock);
+    const int status =
+        ruhalo::runRuhalo(display, keyboard, clock, ruhalo::catalogueFromEnvironment());
     // A hang-up or SIGTERM ended the game: with the terminal back, die of it.
     if (const int sig = terminal->close()) {
         std::signal(sig, SIG_DFL);

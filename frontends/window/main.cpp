@@ -1,18 +1,20 @@
 // ruhalo-window: the game in a window of its own.
 #include <iostream>
 
+#include "frontends/language.hpp"
 #include "frontends/window/system_clock.hpp"
 #include "frontends/window/window.hpp"
 #include "ruhalo.hpp"
 
 int main()
 {
+    const ruhalo::Catalogue* catalogue = ruhalo::catalogueFromEnvironment();
     std::string error;
-    auto window = ruhalo::window::Window::open(error);
+    auto window = ruhalo::window::Window::open(error, catalogue);
     if (!window) {
         std::cerr << "ruhalo-window: " << error << "\n";
         return 1;
     }
     ruhalo::window::SystemClock clock;
-    return ruhalo::runRuhalo(*window, *window, clock);
+    return ruhalo::runRuhalo(*window, *window, clock, catalogue);
 }
