@@ -4,14 +4,20 @@
 
 namespace ruhalo {
 
-std::string_view translate(const Catalogue* catalogue, std::string_view id)
+const CatalogueEntry* findEntry(const Catalogue* catalogue, std::string_view id)
 {
-    if (!catalogue || id.empty()) return id;
+    if (!catalogue || id.empty()) return nullptr;
     const CatalogueEntry* end = catalogue->entries + catalogue->size;
     const CatalogueEntry* found = std::lower_bound(
         catalogue->entries, end, id,
         [](const CatalogueEntry& entry, std::string_view wanted) { return entry.id < wanted; });
-    return found != end && found->id == id ? found->text : id;
+    return found != end && found->id == id ? found : nullptr;
+}
+
+std::string_view translate(const Catalogue* catalogue, std::string_view id)
+{
+    const CatalogueEntry* entry = findEntry(catalogue, id);
+    return entry ? entry->text : id;
 }
 
 namespace {

@@ -30,6 +30,9 @@ struct Catalogue {
 extern const Catalogue* const kCatalogues;
 extern const std::size_t kCatalogueCount;
 
+// The catalogue's entry for the id, or null (no catalogue, or no entry).
+const CatalogueEntry* findEntry(const Catalogue* catalogue, std::string_view id);
+
 // The text in the catalogue's language, or the id itself when there is no
 // catalogue (the Finnish game) or no entry for it.
 std::string_view translate(const Catalogue* catalogue, std::string_view id);

@@ -95,11 +95,11 @@ void Console::printText(std::string_view text)
     writeCodes(codes);
 }
 
-std::string_view Console::translate(std::string_view id)
+std::string_view Console::translate(std::string_view id, bool zoned)
 {
-    const std::string_view text = ruhalo::translate(catalogue_, id);
-    if (watcher_) watcher_->lookedUp(id, text.data() != id.data());
-    return text;
+    const CatalogueEntry* entry = findEntry(catalogue_, id);
+    if (watcher_) watcher_->lookedUp(id, entry != nullptr, zoned);
+    return entry ? entry->text : id;
 }
 
 void Console::printLine(std::string_view text)
@@ -110,7 +110,7 @@ void Console::printLine(std::string_view text)
 
 void Console::printZoned(std::string_view text)
 {
-    printText(translate(text));
+    printText(translate(text, true));
     const int c = col_ - 1;
     const int zone = 14 * (c / 14 + 1);
     if (zone + 14 <= kCols) {

@@ -16,10 +16,11 @@
 
 namespace ruhalo {
 
-// Sees every text the console looks up, and whether its catalogue had it.
+// Sees every text the console looks up, whether its catalogue had it, and
+// whether a number follows it in the next print zone (printZoned).
 class LookupWatcher {
 public:
-    virtual void lookedUp(std::string_view id, bool found) = 0;
+    virtual void lookedUp(std::string_view id, bool found, bool zoned) = 0;
 
 protected:
     ~LookupWatcher() = default;
@@ -41,7 +42,7 @@ public:
     // catalogue's language (the Finnish message id itself with none).
     void setCatalogue(const Catalogue* catalogue) { catalogue_ = catalogue; }
     const Catalogue* catalogue() const { return catalogue_; }
-    std::string_view translate(std::string_view id);
+    std::string_view translate(std::string_view id, bool zoned = false);
     void watchLookups(LookupWatcher* watcher) { watcher_ = watcher; }
 
     // The operations the screens use. Texts are UTF-8, one cell per character.
