@@ -48,6 +48,8 @@ if [ ! -s "$work/display" ]; then
 fi
 export DISPLAY=":$(cat "$work/display")"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+# The Finnish game, whatever language the tests' environment asks for.
+export LANGUAGE=fi
 # For sanitizer builds: a leak that is libdbus's own.
 export LSAN_OPTIONS="suppressions=$(dirname "$0")/window_lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
