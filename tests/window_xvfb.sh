@@ -60,6 +60,9 @@ export LSAN_OPTIONS="suppressions=$(dirname "$0")/window_lsan.supp:print_suppres
 game_pid=$!
 wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^ruhalo$' 2>/dev/null | head -n 1)
 [ -n "$wid" ] || fail "no window appeared: $(cat "$work/window.log")"
+# Its class is the desktop entry's StartupWMClass.
+xdotool search --class '^fi\.ruhalo\.Ruhalo$' 2>/dev/null | grep -qx "$wid" ||
+    fail "the window's class is not fi.ruhalo.Ruhalo"
 
 geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
 [ "$geometry" = "${win_w}x${win_h}" ] ||

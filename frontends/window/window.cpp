@@ -78,9 +78,10 @@ void setHints()
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // The window's class (X11) and app id (Wayland) are the desktop entry's, so
-    // the desktop ties the window to its entry; a class in the environment wins.
-    SDL_SetHint("SDL_VIDEO_X11_WMCLASS", kWindowClass);
-    SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass);
+    // the desktop ties the window to its entry. SDL reads them from the
+    // environment when its video starts; a class set there already wins.
+    setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
 }
 
 std::unique_ptr<Window> Window::open(std::string& error, const Catalogue* catalogue)
