@@ -178,8 +178,10 @@ int main(int argc, char** argv)
             }
             if (entries.empty()) out << "    {\"\", \"\"},\n";
             out << "};\n\n";
-            tables.push_back("{" + literal(language) + ", " + name + ", " +
-                             (entries.empty() ? "0" : "std::size(" + name + ")") + "}");
+            std::ostringstream table;
+            table << "{" << literal(language) << ", " << name << ", "
+                  << (entries.empty() ? "0" : "std::size(" + name + ")") << "}";
+            tables.push_back(table.str());
         }
         if (tables.empty()) {
             out << "const Catalogue* const kCatalogues = nullptr;\n"

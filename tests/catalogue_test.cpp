@@ -128,8 +128,18 @@ bool hasLetters(std::string_view text)
     return false;
 }
 
-// The words of the front ends themselves, which no screen prints.
-const std::set<std::string> kFrontEndWords{"ruhalo"};
+// The words of the front ends themselves, which no screen prints: the window's
+// title and the page's bar.
+const std::set<std::string> kFrontEndWords{
+    "ruhalo",
+    "Kirjoita ja paina Enter. End = Ctrl+N, F11 = koko näyttö.",
+    "Koko näyttö",
+    "Peli päättyi. Aloita alusta",
+    "Fontti: Terminus (OFL-1.1)",
+    "In English",
+    "Uusi peli alkaa suomeksi...",
+    "Uusi peli alkaa englanniksi...",
+};
 
 TEST(Language, EveryPrintedTextIsInTheCatalogueAndEveryEntryIsPrinted)
 {
