@@ -5,14 +5,15 @@
 # raster picture of the same run on the headless ports (in either phase of the
 # cursor's blink). Then closes the window as a window manager would and checks
 # that the program ends with status 0.
-# Usage: window_xvfb.sh BUILD-DIR SCREEN-WIDTH SCREEN-HEIGHT SCALE
+# Usage: window_xvfb.sh BUILD-DIR SCREEN-WIDTH SCREEN-HEIGHT SCALE [LANGUAGE]
+# (LANGUAGE: fi unless given, the window and the headless picture alike)
 set -uo pipefail
 
-build=$1 screen_w=$2 screen_h=$3 scale=$4
+build=$1 screen_w=$2 screen_h=$3 scale=$4 language=${5:-fi}
 win_w=$((640 * scale)) win_h=$((480 * scale))
 keys="xx"  # any key ends the title, any key the introduction
 work=$(mktemp -d "${TMPDIR:-/tmp}/ruhalo-xvfb.XXXXXX")
-keep="$build/tests/window-xvfb-${screen_w}x${screen_h}"
+keep="$build/tests/window-xvfb-${screen_w}x${screen_h}-$language"
 
 xvfb_pid= game_pid=
 cleanup() {
@@ -48,8 +49,8 @@ if [ ! -s "$work/display" ]; then
 fi
 export DISPLAY=":$(cat "$work/display")"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-# The Finnish game, whatever language the tests' environment asks for.
-export LANGUAGE=fi
+# The language asked for, whatever the tests' environment says.
+export LANGUAGE=$language
 # For sanitizer builds: a leak that is libdbus's own.
 export LSAN_OPTIONS="suppressions=$(dirname "$0")/window_lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
