@@ -18,9 +18,10 @@ void runScreens(Game& game, Next first)
     }
 }
 
-int runRuhalo(Display& display, Keyboard& keyboard, Clock& clock)
+int runRuhalo(Display& display, Keyboard& keyboard, Clock& clock, const Catalogue* catalogue)
 {
     Console console{display, keyboard, clock};
+    console.setCatalogue(catalogue);
     Game game{console, {}};
     runScreens(game, ProgramStart);
     return 0;

@@ -10,7 +10,9 @@ namespace ruhalo {
 // Runs screens from `first` until one ends the program or the input goes away.
 void runScreens(Game& game, Next first);
 
-// A whole run of the program; returns its exit status (0 on every end).
-int runRuhalo(Display& display, Keyboard& keyboard, Clock& clock);
+// A whole run of the program in the catalogue's language (none: Finnish);
+// returns its exit status (0 on every end).
+int runRuhalo(Display& display, Keyboard& keyboard, Clock& clock,
+              const Catalogue* catalogue = nullptr);
 
 }  // namespace ruhalo

@@ -33,6 +33,7 @@ Child::Child(const std::string& program, const std::string& term, int rows, int 
     if (pid_ == 0) {
         setenv("TERM", term.c_str(), 1);
         setenv("LC_ALL", "C.UTF-8", 1);
+        unsetenv("LANGUAGE");
         unsetenv("LINES");
         unsetenv("COLUMNS");
         unsetenv("TMUX");

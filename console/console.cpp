@@ -95,15 +95,22 @@ void Console::printText(std::string_view text)
     writeCodes(codes);
 }
 
+std::string_view Console::translate(std::string_view id, bool zoned)
+{
+    const CatalogueEntry* entry = findEntry(catalogue_, id);
+    if (watcher_) watcher_->lookedUp(id, entry != nullptr, zoned);
+    return entry ? entry->text : id;
+}
+
 void Console::printLine(std::string_view text)
 {
-    printText(text);
+    printText(translate(text));
     lineEnd();
 }
 
 void Console::printZoned(std::string_view text)
 {
-    printText(text);
+    printText(translate(text, true));
     const int c = col_ - 1;
     const int zone = 14 * (c / 14 + 1);
     if (zone + 14 <= kCols) {

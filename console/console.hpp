@@ -10,10 +10,21 @@
 #include <string>
 #include <string_view>
 
+#include "console/catalogue.hpp"
 #include "console/ports.hpp"
 #include "console/random.hpp"
 
 namespace ruhalo {
+
+// Sees every text the console looks up, whether its catalogue had it, and
+// whether a number follows it in the next print zone (printZoned).
+class LookupWatcher {
+public:
+    virtual void lookedUp(std::string_view id, bool found, bool zoned) = 0;
+
+protected:
+    ~LookupWatcher() = default;
+};
 
 class Console {
 public:
@@ -26,6 +37,13 @@ public:
     static constexpr std::chrono::milliseconds kBreakDelay{500};
 
     Console(Display& display, Keyboard& keyboard, Clock& clock);
+
+    // The language of the texts: printLine and printZoned print a text in the
+    // catalogue's language (the Finnish message id itself with none).
+    void setCatalogue(const Catalogue* catalogue) { catalogue_ = catalogue; }
+    const Catalogue* catalogue() const { return catalogue_; }
+    std::string_view translate(std::string_view id, bool zoned = false);
+    void watchLookups(LookupWatcher* watcher) { watcher_ = watcher; }
 
     // The operations the screens use. Texts are UTF-8, one cell per character.
     void openScreen();
@@ -98,6 +116,8 @@ private:
     std::optional<CursorMark> shownMark_;
     EndReason endReason_ = EndReason::kNone;
     Wait wait_ = Wait::kFrame;
+    const Catalogue* catalogue_ = nullptr;
+    LookupWatcher* watcher_ = nullptr;
 };
 
 // The parsing of a typed line: the text, or nothing when the line is rejected

@@ -8,14 +8,22 @@ namespace {
 
 constexpr std::string_view kBlankRow =
     "                                               ";  // 47 blanks
-constexpr std::string_view kDayRow = "  █████████████████       ███████████████      Päivä :";
-constexpr std::string_view kMoneyLabel = "   Rahat   : ";
-constexpr std::string_view kHenchmenLabel = "   Roruvod : ";
-constexpr std::string_view kSourcesLabel = "   Rahanlähteet : ";
-constexpr std::string_view kRatingLabel = "   Mafioso Rating : ";
+// TRANSLATORS: the map's top row: the tops of the first boxes (as wide as the
+// boxes below them), then the day's label at column 48. The day's number follows at
+// the next 14-column print zone: keep the row 42 to 55 characters long.
+constexpr std::string_view kDayRow = N_("  █████████████████       ███████████████      Päivä :");
+// TRANSLATORS: the labels of the map's status panel. The number follows at the next
+// 14-column print zone: keep each label in its Finnish zone (under 14 characters
+// here, 14 to 27 for the two longer ones); the trailing blank stays.
+constexpr std::string_view kMoneyLabel = N_("   Rahat   : ");
+constexpr std::string_view kHenchmenLabel = N_("   Roruvod : ");
+constexpr std::string_view kSourcesLabel = N_("   Rahanlähteet : ");
+constexpr std::string_view kRatingLabel = N_("   Mafioso Rating : ");
 
-constexpr std::string_view kFarewell = " Kiitos tuestasi ja kiinnostuksesta Roruvod-peliä kohtaan!";
-constexpr std::string_view kGameOver = " GaMe OvER!!!!!";
+constexpr std::string_view kFarewell =
+    // TRANSLATORS: the game's last words when the player quits; "Roruvod" is its name.
+    N_(" Kiitos tuestasi ja kiinnostuksesta Roruvod-peliä kohtaan!");
+constexpr std::string_view kGameOver = N_(" GaMe OvER!!!!!");
 
 }  // namespace
 
@@ -29,27 +37,31 @@ Next CityMap(Game& game)
     con.printZoned(kDayRow);
     con.printNumber(s.day);
     printRows(con, {
-                       "  █ Poliisilaitos █       █ Nuudelbaari █      ",
-                       "  █████████████████       ███████████████      1 = Poliisilaitokselle",
+                       // TRANSLATORS: a row of the city map. The buildings' boxes start at columns
+                       // 3 and 27, the menu's entries at column 48 (up to column 80): a box may
+                       // change its width with its name (and its top and bottom rows with it).
+                       N_("  █ Poliisilaitos █       █ Nuudelbaari █      "),
+                       N_("  █████████████████       ███████████████      1 = Poliisilaitokselle"),
                        kBlankRow,
-                       "                                               2 = Nuudelbaariin",
-                       "  ███████████████████     ███████████████      ",
-                       "  █ Markuksen Baari █     █ Postipankki █      3 = Markuksen `baariin`",
-                       "  ███████████████████     ███████████████      ",
-                       "                                               4 = Postipankkiin",
+                       N_("                                               2 = Nuudelbaariin"),
+                       N_("  ███████████████████     ███████████████      "),
+                       N_("  █ Markuksen Baari █     █ Postipankki █      3 = Markuksen `baariin`"),
+                       N_("  ███████████████████     ███████████████      "),
+                       N_("                                               4 = Postipankkiin"),
                        kBlankRow,
-                       "  ███████████████████     █████████████████    5 = Giovannin Pizzaan",
-                       "  █ Giovannin Pizza █     █ Mafioso Klubi █    ",
-                       "  ███████████████████     █████████████████    6 = Mafioso Klubille",
+                       N_("  ███████████████████     █████████████████    5 = Giovannin Pizzaan"),
+                       N_("  █ Giovannin Pizza █     █ Mafioso Klubi █    "),
+                       N_("  ███████████████████     █████████████████    6 = Mafioso Klubille"),
                        kBlankRow,
-                       "  ███████████████████     █████████████████    7 = Hotelli Luxukseen",
-                       "  █ Varastorakennus █     █ Hotelli Luxus █",
-                       "  ███████████████████     █████████████████    8 = Seuraava päivä",
+                       N_("  ███████████████████     █████████████████    7 = Hotelli Luxukseen"),
+                       N_("  █ Varastorakennus █     █ Hotelli Luxus █"),
+                       N_("  ███████████████████     █████████████████    8 = Seuraava päivä"),
                        kBlankRow,
                    });
     con.printZoned(kMoneyLabel);
     con.printNumber(s.money);
-    con.printLine("                                               Q = Lopeta");
+    // TRANSLATORS: the map's last entry, at column 48; "Q" (and "q") stays the key.
+    con.printLine(N_("                                               Q = Lopeta"));
     con.printZoned(kHenchmenLabel);
     con.printNumber(s.henchmen);
     con.printLine();

@@ -8,8 +8,8 @@ namespace ruhalo {
 
 namespace {
 
-constexpr std::string_view kSourcesPaid = " Jos sinulla on rahanlähteitä, olet saanut rahaa.";
-constexpr std::string_view kPickpockets = " Taskuvarkaat tuovat 50 dollaria!";
+constexpr std::string_view kSourcesPaid = N_(" Jos sinulla on rahanlähteitä, olet saanut rahaa.");
+constexpr std::string_view kPickpockets = N_(" Taskuvarkaat tuovat 50 dollaria!");
 
 enum class Source { kTobacco, kParlour, kPizzeria, kBar, kNoodles };
 using IncomeOrder = std::array<Source, 5>;
@@ -49,7 +49,9 @@ void DailyIncome(GameState& s, const IncomeOrder& order)
 // Row 2 of every news screen.
 void printDayLine(Game& game)
 {
-    game.console.printZoned(" Päivä : ");
+    // TRANSLATORS: the news screens' day label: the day's number follows at column 15,
+    // so keep the label under 14 characters, trailing blank included.
+    game.console.printZoned(N_(" Päivä : "));
     game.console.printNumber(game.state.day);
 }
 
@@ -66,9 +68,9 @@ Next IntroScreen(Game& game)
     Console& con = game.console;
     con.clearScreen();
     con.setColor(7);
-    printRows(con, {"", "", " Olet juuri aloittanut uuden Roruvod-pelin! Woohoo!", "",
-                    "  On suositeltavaa aluksi palkata pari ruhaloa huolehtimaan pomon",
-                    "  turvallisuudesta ja tekemään keikkoja...", "", "", "", ""});
+    printRows(con, {"", "", N_(" Olet juuri aloittanut uuden Roruvod-pelin! Woohoo!"), "",
+                    N_("  On suositeltavaa aluksi palkata pari ruhaloa huolehtimaan pomon"),
+                    N_("  turvallisuudesta ja tekemään keikkoja..."), "", "", "", ""});
     con.waitKey();
     return CityMap;
 }
@@ -98,7 +100,7 @@ Next QuietDayNews(Game& game)
     con.setColor(7);
     con.printLine();
     printDayLine(game);
-    printRows(con, {"", " Ei mitään uutisia.", kSourcesPaid, kPickpockets, "", "", ""});
+    printRows(con, {"", N_(" Ei mitään uutisia."), kSourcesPaid, kPickpockets, "", "", ""});
     game.state.money += 50;
     DailyIncome(game.state, kTableOrder);
     con.pause();
@@ -113,8 +115,8 @@ Next RobberyNews(Game& game)
     con.setColor(7);
     con.printLine();
     printDayLine(game);
-    printRows(con, {"", " Voi voi! Rosmo nyysii sinulta 400 dollaria!!", kSourcesPaid, kPickpockets,
-                    "", "", ""});
+    printRows(con, {"", N_(" Voi voi! Rosmo nyysii sinulta 400 dollaria!!"), kSourcesPaid,
+                    kPickpockets, "", "", ""});
     game.state.money += -350;  // 400 stolen, 50 from the pickpockets
     DailyIncome(game.state, kTableOrder);
     con.pause();
@@ -129,9 +131,9 @@ Next DonSightingNews(Game& game)
     con.setColor(7);
     con.printLine();
     printDayLine(game);
-    printRows(
-        con, {"", " Vihollis Don on nähty lähiseuduilla! Jokunen ruhalo", " saattaa olla kuollut!!",
-              kSourcesPaid, " Taskuvarkaat tuovat sinulle 50 dollaria.", "", ""});
+    printRows(con, {"", N_(" Vihollis Don on nähty lähiseuduilla! Jokunen ruhalo"),
+                    N_(" saattaa olla kuollut!!"), kSourcesPaid,
+                    N_(" Taskuvarkaat tuovat sinulle 50 dollaria."), "", ""});
     s.money += 50;
     // Each test sees what the tests before it left.
     if (s.henchmen >= 2) s.henchmen -= 1;
@@ -150,8 +152,8 @@ Next DonShootsNews(Game& game)
     con.setColor(7);
     con.printLine();
     printDayLine(game);
-    printRows(con, {"", "", " Noo! Vihollis Donin auto kaartaa kulman takaa ja ampuu sinut!!",
-                    " Miksi et palkannut enemmän ruhaloja bodyguardeiksi!?!", "", "", ""});
+    printRows(con, {"", "", N_(" Noo! Vihollis Donin auto kaartaa kulman takaa ja ampuu sinut!!"),
+                    N_(" Miksi et palkannut enemmän ruhaloja bodyguardeiksi!?!"), "", "", ""});
     con.pause();
     return GameOverScreen;
 }
@@ -163,8 +165,9 @@ Next GoodDayNews(Game& game)
     // Prints in the colour the map left, and only then sets its own.
     con.printLine();
     printDayLine(game);
-    printRows(con, {"", " Tänään on hyvä päivä! Taskuvarkaat tuovat normaalia enemmän rahaa!",
-                    " Jos sinulla on rahanlähteitä, olet saanut rahaa! ", "", "", ""});
+    printRows(con, {"", N_(" Tänään on hyvä päivä! Taskuvarkaat tuovat normaalia enemmän rahaa!"),
+                    // TRANSLATORS: the trailing blank stays.
+                    N_(" Jos sinulla on rahanlähteitä, olet saanut rahaa! "), "", "", ""});
     con.setColor(7);
     game.state.money += 100;
     DailyIncome(game.state, kGoodDayOrder);
@@ -179,7 +182,7 @@ Next PickpocketsCaughtNews(Game& game)
     con.setColor(7);
     con.printLine();
     printDayLine(game);
-    printRows(con, {"", " Noo! Taskuvarkaasi ovat jääneet kiinni! Tänään et saa heiltä rahaa!",
+    printRows(con, {"", N_(" Noo! Taskuvarkaasi ovat jääneet kiinni! Tänään et saa heiltä rahaa!"),
                     kSourcesPaid, "", "", ""});
     DailyIncome(game.state, kCaughtOrder);
     con.pause();

@@ -8,9 +8,10 @@ namespace ruhalo {
 
 namespace {
 
-constexpr std::string_view kCredit1 = "          Roruvod - mafiapomon manageripeli";
-constexpr std::string_view kCredit2 = "          Versio 0.2, 2026";
-constexpr std::string_view kTagline = "          Paras manageri/business peli pitkästä aikaa...";
+constexpr std::string_view kCredit1 = N_("          Roruvod - mafiapomon manageripeli");
+constexpr std::string_view kCredit2 = N_("          Versio 0.2, 2026");
+constexpr std::string_view kTagline =
+    N_("          Paras manageri/business peli pitkästä aikaa...");
 
 // R O R U V O D, seven columns each, two blanks between letters.
 constexpr std::string_view kBanner[5] = {
@@ -67,7 +68,11 @@ Next TitleScreen(Game& game)
     printRows(con, {"", "", "", kCredit1, "", kCredit2});
     con.setColor(14);
     con.printLine();
-    for (std::string_view row : kBanner) con.printLine(row);
+    // The banner is a picture, not a text: no language looks it up.
+    for (std::string_view row : kBanner) {
+        con.printText(row);
+        con.printLine();
+    }
     con.printLine();
     con.setColor(10);
     printRows(con, {kTagline, "", "", ""});

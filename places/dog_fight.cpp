@@ -11,8 +11,8 @@ constexpr float kStartHp = 60;
 constexpr float kHitDamage = 20;
 constexpr float kPrize = 10000;
 
-constexpr std::string_view kDogGoes = " Koirasi käy kimppuun..";
-constexpr std::string_view kBulldogGoes = " Bulldog käy kimppuun..";
+constexpr std::string_view kDogGoes = N_(" Koirasi käy kimppuun..");
+constexpr std::string_view kBulldogGoes = N_(" Bulldog käy kimppuun..");
 
 // A draw of 3 until it gives an outcome: 1 the attacker hits, 2 the defender
 // blocks, 0 draws again through the step itself, reseeding from the clock.
@@ -56,12 +56,14 @@ Next FightScreen(Game& game)
     Console& con = game.console;
     con.clearScreen();
     con.printLine();
-    con.printZoned("  Oma koirasi   HP : ");
+    // TRANSLATORS: the fight's hit points, the number at the next 14-column print zone:
+    // keep "HP :" at column 17 and the label 14 to 27 characters long.
+    con.printZoned(N_("  Oma koirasi   HP : "));
     con.printNumber(game.state.dogHp);
     printRows(con, {"", ""});
-    con.printZoned("  Bulldog       HP : ");
+    con.printZoned(N_("  Bulldog       HP : "));
     con.printNumber(game.state.bulldogHp);
-    printRows(con, {"", "", " 1 = Usuta koirasi kimppuun!", ""});
+    printRows(con, {"", "", N_(" 1 = Usuta koirasi kimppuun!"), ""});
     return menuChoice(game, game.state.fightChoice, {{"1", DogAttack}}, FightStart);
 }
 
@@ -78,25 +80,25 @@ Next BulldogAttack(Game& game)
 Next DogHits(Game& game)
 {
     return attackScreen(
-        game, kDogGoes, " Bulldog : HP  - 20", [](GameState& s) { s.bulldogHp -= kHitDamage; },
+        game, kDogGoes, N_(" Bulldog : HP  - 20"), [](GameState& s) { s.bulldogHp -= kHitDamage; },
         BulldogHpCheck);
 }
 
 Next BulldogBlocks(Game& game)
 {
-    return attackScreen(game, kDogGoes, " Bulldog torjuu!", nullptr, BulldogAttack);
+    return attackScreen(game, kDogGoes, N_(" Bulldog torjuu!"), nullptr, BulldogAttack);
 }
 
 Next BulldogHits(Game& game)
 {
     return attackScreen(
-        game, kBulldogGoes, " Koirasi : HP  - 20", [](GameState& s) { s.dogHp -= kHitDamage; },
+        game, kBulldogGoes, N_(" Koirasi : HP  - 20"), [](GameState& s) { s.dogHp -= kHitDamage; },
         DogHpCheck);
 }
 
 Next DogBlocks(Game& game)
 {
-    return attackScreen(game, kBulldogGoes, " Koirasi torjuu!", nullptr, FightScreen);
+    return attackScreen(game, kBulldogGoes, N_(" Koirasi torjuu!"), nullptr, FightScreen);
 }
 
 // A fallen bulldog does not answer.
@@ -116,7 +118,7 @@ Next DogHpCheck(Game& game)
 Next DogWins(Game& game)
 {
     return showMessage(game,
-                       {.rows = {"", "", " Koirasi voittaa!! Saat 10000 dollaria!"},
+                       {.rows = {"", "", N_(" Koirasi voittaa!! Saat 10000 dollaria!")},
                         .afterRows = [](GameState& s) { s.money += kPrize; }},
                        HotelLobby);
 }
@@ -125,7 +127,7 @@ Next DogDies(Game& game)
 {
     return showMessage(
         game,
-        {.rows = {"", "", " Koirasi kuolee!! Sinun täytyy ostaa uusi jos haluat tapella!"},
+        {.rows = {"", "", N_(" Koirasi kuolee!! Sinun täytyy ostaa uusi jos haluat tapella!")},
          .afterRows = [](GameState& s) { s.ownsDog = kNo; }},
         HotelLobby);
 }

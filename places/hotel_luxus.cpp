@@ -16,9 +16,10 @@ Next HotelLobby(Game& game)
 {
     return showMenu(
         game,
-        {"", "", " Saavut hämärään Hotelli Luxukseen, jossa venäläinen mafia tappeluttaa",
-         " taistelukoiria laittomasti..", "", " 1 = Osallistu koiratappeluun", "",
-         " 2 = Osta koira ", "", " 3 = Mene pois", ""},
+        {"", "", N_(" Saavut hämärään Hotelli Luxukseen, jossa venäläinen mafia tappeluttaa"),
+         N_(" taistelukoiria laittomasti.."), "", N_(" 1 = Osallistu koiratappeluun"), "",
+         // TRANSLATORS: the trailing blank stays.
+         N_(" 2 = Osta koira "), "", N_(" 3 = Mene pois"), ""},
         game.state.hotelChoice, {{"1", FightEntryCheck}, {"2", DogShopCheck}, {"3", CityMap}},
         HotelLobby);
 }
@@ -31,14 +32,15 @@ Next DogShopCheck(Game& game)
 
 Next DogAlreadyOwned(Game& game)
 {
-    return showMessage(game, {.rows = {"", "", " Sinulla on jo koira!!", "", "", ""}}, HotelLobby);
+    return showMessage(game, {.rows = {"", "", N_(" Sinulla on jo koira!!"), "", "", ""}},
+                       HotelLobby);
 }
 
 Next DogOffer(Game& game)
 {
     return showMenu(game,
-                    {"", "", " Laadukas tappelukoira maksaa 25000 dollaria...", "", " 1 = Osta", "",
-                     " 2 = Ei", ""},
+                    {"", "", N_(" Laadukas tappelukoira maksaa 25000 dollaria..."), "",
+                     N_(" 1 = Osta"), "", N_(" 2 = Ei"), ""},
                     game.state.dogOfferChoice, {{"1", DogMoneyCheck}, {"2", HotelLobby}}, DogOffer);
 }
 
@@ -51,7 +53,8 @@ Next DogMoneyCheck(Game& game)
 
 Next DogTooDear(Game& game)
 {
-    return showMessage(game, {.rows = {"", "", " Sinulla ei ole varaa koiraan!!", "", "", "", ""}},
+    return showMessage(game,
+                       {.rows = {"", "", N_(" Sinulla ei ole varaa koiraan!!"), "", "", "", ""}},
                        HotelLobby);
 }
 
@@ -59,7 +62,7 @@ Next DogBought(Game& game)
 {
     return showMessage(
         game,
-        {.rows = {"", "", " Saat koiran! Varo ettei se kuole!!!", "", "", "", "", ""},
+        {.rows = {"", "", N_(" Saat koiran! Varo ettei se kuole!!!"), "", "", "", "", ""},
          .afterRows =
              [](GameState& s) {
                  s.money -= kDogPrice;
@@ -76,7 +79,7 @@ Next FightEntryCheck(Game& game)
 
 Next NoDog(Game& game)
 {
-    return showMessage(game, {.rows = {"", "", " Sinulla ei ole koiraa!!", "", "", "", ""}},
+    return showMessage(game, {.rows = {"", "", N_(" Sinulla ei ole koiraa!!"), "", "", "", ""}},
                        HotelLobby);
 }
 
@@ -84,8 +87,8 @@ Next FightFeeOffer(Game& game)
 {
     return showMenu(
         game,
-        {"", "", " Sinulla on koira, voit osallistua tappeluun maksamalla 5000 dollaria..", "",
-         " 1 = Okay", "", " 2 = No way", "", ""},
+        {"", "", N_(" Sinulla on koira, voit osallistua tappeluun maksamalla 5000 dollaria.."), "",
+         N_(" 1 = Okay"), "", N_(" 2 = No way"), "", ""},
         game.state.fightFeeChoice, {{"1", FeeMoneyCheck}, {"2", HotelLobby}}, FightFeeOffer);
 }
 
@@ -100,7 +103,8 @@ Next FeeMoneyCheck(Game& game)
 
 Next FightNoMoney(Game& game)
 {
-    return showMessage(game, {.rows = {"", "", " Sinulla ei ole rahaa tapella!!", "", "", "", ""}},
+    return showMessage(game,
+                       {.rows = {"", "", N_(" Sinulla ei ole rahaa tapella!!"), "", "", "", ""}},
                        HotelLobby);
 }
 

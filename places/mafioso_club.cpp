@@ -10,11 +10,11 @@ Next ClubArrival(Game& game)
                     {
                         "",
                         "",
-                        " Saavut hämäräheikkien suosikkimestaan Mafioso Klubille...",
+                        N_(" Saavut hämäräheikkien suosikkimestaan Mafioso Klubille..."),
                         "",
-                        " 1 = Palkkaa ruhaloja",
+                        N_(" 1 = Palkkaa ruhaloja"),
                         "",
-                        " 2 = Mene pois",
+                        N_(" 2 = Mene pois"),
                         "",
                     },
                     game.state.clubChoice, {{"1", HiringCorner}, {"2", CityMap}}, ClubArrival);
@@ -27,11 +27,11 @@ Next ClubLounge(Game& game)
                     {
                         "",
                         "",
-                        " Hillut hämäräheikkien suosikkimestassa Mafioso Klubissa...",
+                        N_(" Hillut hämäräheikkien suosikkimestassa Mafioso Klubissa..."),
                         "",
-                        " 1 = Palkkaa ruhaloja",
+                        N_(" 1 = Palkkaa ruhaloja"),
                         "",
-                        " 2 = Mene pois",
+                        N_(" 2 = Mene pois"),
                         "",
                     },
                     game.state.clubChoice, {{"1", HiringCorner}, {"2", CityMap}}, ClubLounge);
@@ -41,21 +41,24 @@ Next HiringCorner(Game& game)
 {
     Console& con = game.console;
     con.clearScreen();
-    printRows(con, {
-                       "",
-                       "",
-                       " Hämärissä nurkissa lymyää kaikenlaisia ruhaloja. Liukkaita sisiliaaneja,",
-                       " vahvoja mongoleja, nopeasormisia mutta rumia somaaleja...",
-                       "",
-                       " 1 = Palkkaa ruhalo (1000 dollaria)",
-                       "",
-                       " 2 = Poistu hämäristä nurkista",
-                       "",
-                   });
-    con.printZoned(" Nyk. ruhalot : ");
+    printRows(con,
+              {
+                  "",
+                  "",
+                  N_(" Hämärissä nurkissa lymyää kaikenlaisia ruhaloja. Liukkaita sisiliaaneja,"),
+                  N_(" vahvoja mongoleja, nopeasormisia mutta rumia somaaleja..."),
+                  "",
+                  N_(" 1 = Palkkaa ruhalo (1000 dollaria)"),
+                  "",
+                  N_(" 2 = Poistu hämäristä nurkista"),
+                  "",
+              });
+    // TRANSLATORS: the hiring corner's counts, each number at the next 14-column
+    // print zone: keep each label in its Finnish zone (14 to 27 and under 14 characters).
+    con.printZoned(N_(" Nyk. ruhalot : "));
     con.printNumber(game.state.henchmen);
     con.printLine();
-    con.printZoned(" Rahat : ");
+    con.printZoned(N_(" Rahat : "));
     con.printNumber(game.state.money);
     con.printLine();
     return menuChoice(game, game.state.hireChoice, {{"1", HireCheck}, {"2", ClubLounge}},
@@ -73,7 +76,7 @@ Next HireCheck(Game& game)
 Next HireDone(Game& game)
 {
     return showMessage(game,
-                       {.rows = {"", "", " Palkkaat ruhalon!!", "", "", "", ""},
+                       {.rows = {"", "", N_(" Palkkaat ruhalon!!"), "", "", "", ""},
                         .ending = Ending::kNone,
                         .afterRows =
                             [](GameState& s) {
@@ -85,9 +88,9 @@ Next HireDone(Game& game)
 
 Next HireRefused(Game& game)
 {
-    return showMessage(game,
-                       {.rows = {"", "", " Sinulla ei ole varaa palkata ruhaloa!!!!", "", "", ""}},
-                       ClubArrival);
+    return showMessage(
+        game, {.rows = {"", "", N_(" Sinulla ei ole varaa palkata ruhaloa!!!!"), "", "", ""}},
+        ClubArrival);
 }
 
 }  // namespace ruhalo

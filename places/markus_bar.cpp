@@ -16,12 +16,12 @@ Next BarArrival(Game& game)
                     {
                         "",
                         "",
-                        " Saavut Markuksen `tanssibaariin`...",
+                        N_(" Saavut Markuksen `tanssibaariin`..."),
                         "",
                         "",
-                        " 1 = Vaadi suojelurahaa",
+                        N_(" 1 = Vaadi suojelurahaa"),
                         "",
-                        " 2 = Mene pois",
+                        N_(" 2 = Mene pois"),
                         "",
                     },
                     game.state.barChoice, {{"1", BarFightCheck}, {"2", CityMap}}, BarArrival);
@@ -33,12 +33,12 @@ Next BarLounge(Game& game)
                     {
                         "",
                         "",
-                        " Hillut Markuksen `tanssibaarissa`...",
-                        " Huom. Markus maksaa sinulle jo..",
+                        N_(" Hillut Markuksen `tanssibaarissa`..."),
+                        N_(" Huom. Markus maksaa sinulle jo.."),
                         "",
-                        " 1 = Katso tanssia",
+                        N_(" 1 = Katso tanssia"),
                         "",
-                        " 2 = Mene pois",
+                        N_(" 2 = Mene pois"),
                         "",
                     },
                     game.state.barLoungeChoice, {{"1", BarDance}, {"2", CityMap}}, BarLounge);
@@ -51,7 +51,7 @@ Next BarDance(Game& game)
                             {
                                 "",
                                 "",
-                                " `Tanssi` on liian härskiä katsottavaa...",
+                                N_(" `Tanssi` on liian härskiä katsottavaa..."),
                                 "",
                                 "",
                                 "",
@@ -75,8 +75,8 @@ Next BarThrownOut(Game& game)
              {
                  "",
                  "",
-                 " Markuksen gorillat heittävät sinut ulos!! Sinulla ei ole tarpeeksi",
-                 " ruhaloja! Tarvitset noin 20 - 30 ruhaloa!",
+                 N_(" Markuksen gorillat heittävät sinut ulos!! Sinulla ei ole tarpeeksi"),
+                 N_(" ruhaloja! Tarvitset noin 20 - 30 ruhaloa!"),
                  "",
              }},
         CityMap);
@@ -85,26 +85,27 @@ Next BarThrownOut(Game& game)
 // The text speaks of a couple of lost henchmen; the loss is always 15.
 Next BarFightWon(Game& game)
 {
-    return showMessage(game,
-                       {.rows =
-                            {
-                                "",
-                                "",
-                                " Sinun ruhalosi ja Markuksen gorillat ottavat yhteen!! Voitat!!",
-                                " Markus lupaa maksaa joka päivä 300 dollaria suojelurahaa!",
-                                " Sodassa saattoi mennä pari ruhaloa..",
-                                "",
-                                "",
-                                "",
-                            },
-                        .afterRows =
-                            [](GameState& s) {
-                                s.henchmen -= 15;
-                                s.barPays = kYes;
-                                s.incomeSources += 1;
-                                s.mafiosoRating += 10;
-                            }},
-                       BarLounge);
+    return showMessage(
+        game,
+        {.rows =
+             {
+                 "",
+                 "",
+                 N_(" Sinun ruhalosi ja Markuksen gorillat ottavat yhteen!! Voitat!!"),
+                 N_(" Markus lupaa maksaa joka päivä 300 dollaria suojelurahaa!"),
+                 N_(" Sodassa saattoi mennä pari ruhaloa.."),
+                 "",
+                 "",
+                 "",
+             },
+         .afterRows =
+             [](GameState& s) {
+                 s.henchmen -= 15;
+                 s.barPays = kYes;
+                 s.incomeSources += 1;
+                 s.mafiosoRating += 10;
+             }},
+        BarLounge);
 }
 
 }  // namespace ruhalo

@@ -18,14 +18,14 @@ Next PizzeriaArrival(Game& game)
                     {
                         "",
                         "",
-                        " Saavut Giovannin Pizzaan. Siellä se rasvaletti pizzoja paistaakin.",
+                        N_(" Saavut Giovannin Pizzaan. Siellä se rasvaletti pizzoja paistaakin."),
                         "",
                         "",
-                        " 1 = Vaadi suojelurahaa",
+                        N_(" 1 = Vaadi suojelurahaa"),
                         "",
-                        " 2 = Puhu tupakka-asioita",
+                        N_(" 2 = Puhu tupakka-asioita"),
                         "",
-                        " 3 = Mene pois",
+                        N_(" 3 = Mene pois"),
                         "",
                     },
                     game.state.pizzeriaChoice,
@@ -39,14 +39,14 @@ Next PizzeriaPaidArrival(Game& game)
                     {
                         "",
                         " ",
-                        " Saavut Giovannin Pizzaan. Siellä se rasvaletti pizzoja paistaakin.",
-                        " Huom. Olet jo saanut Giovannin pizzan puolellesi!",
+                        N_(" Saavut Giovannin Pizzaan. Siellä se rasvaletti pizzoja paistaakin."),
+                        N_(" Huom. Olet jo saanut Giovannin pizzan puolellesi!"),
                         "",
-                        " 1 = Syö lounas",
+                        N_(" 1 = Syö lounas"),
                         "",
-                        " 2 = Puhu tupakka-asioita",
+                        N_(" 2 = Puhu tupakka-asioita"),
                         "",
-                        " 3 = Mene pois",
+                        N_(" 3 = Mene pois"),
                         "",
                     },
                     game.state.pizzeriaPaidChoice,
@@ -62,14 +62,14 @@ Next PizzeriaStay(Game& game)
                     {
                         "",
                         " ",
-                        " Olet Giovannin Pizzassa. Siellä se rasvaletti pizzoja paistaakin.",
-                        " Huom. Olet jo saanut Giovannin pizzan puolellesi!",
+                        N_(" Olet Giovannin Pizzassa. Siellä se rasvaletti pizzoja paistaakin."),
+                        N_(" Huom. Olet jo saanut Giovannin pizzan puolellesi!"),
                         "",
-                        " 1 = Syö lounas",
+                        N_(" 1 = Syö lounas"),
                         "",
-                        " 2 = Puhu tupakka-asioita",
+                        N_(" 2 = Puhu tupakka-asioita"),
                         "",
-                        " 3 = Mene pois",
+                        N_(" 3 = Mene pois"),
                         "",
                     },
                     game.state.pizzeriaStayChoice,
@@ -86,7 +86,7 @@ Next ProtectionCheck(Game& game)
 Next PizzeriaNoHenchmen(Game& game)
 {
     return showMessage(
-        game, {.rows = {"", "", " Hommaa ruhaloja ennen kuin voit toimia!!!", "", "", "", ""}},
+        game, {.rows = {"", "", N_(" Hommaa ruhaloja ennen kuin voit toimia!!!"), "", "", "", ""}},
         CityMap);
 }
 
@@ -95,8 +95,8 @@ Next PizzeriaProtectionWon(Game& game)
 {
     return showMessage(
         game,
-        {.rows = {"", "", " Sinun uskollinen ruhalo pieksee Giovannin ja hän lupaa maksaa",
-                  " sinulle 100 dollaria joka päivä. Ei huono diili.", "", ""},
+        {.rows = {"", "", N_(" Sinun uskollinen ruhalo pieksee Giovannin ja hän lupaa maksaa"),
+                  N_(" sinulle 100 dollaria joka päivä. Ei huono diili."), "", ""},
          .before = [](GameState& s) { s.pizzeriaPays = kYes; },
          .afterRows =
              [](GameState& s) {
@@ -110,7 +110,8 @@ Next PizzeriaLunch(Game& game)
 {
     return showMessage(
         game,
-        {.rows = {"", "", " Syöt italialaista Pasta Bolognesea ja juot punaviiniä..", "", "", ""}},
+        {.rows = {"", "", N_(" Syöt italialaista Pasta Bolognesea ja juot punaviiniä.."), "", "",
+                  ""}},
         PizzeriaStay);
 }
 
@@ -124,8 +125,9 @@ Next TobaccoAlready(Game& game)
 {
     return showMessage(
         game,
-        {.rows = {"", "", " Sinä saat jo 150 dollarin siivun jokapäiväisistä tupakkibisneksistä!",
-                  "", "", ""}},
+        {.rows = {"", "",
+                  N_(" Sinä saat jo 150 dollarin siivun jokapäiväisistä tupakkibisneksistä!"), "",
+                  "", ""}},
         PizzeriaEntry);
 }
 
@@ -136,11 +138,11 @@ Next TobaccoOffer(Game& game)
         {
             "",
             "",
-            " Giovanni myy tupakkia tiskin alta.. saat siivun jos maksat 1500 dollaria..",
+            N_(" Giovanni myy tupakkia tiskin alta.. saat siivun jos maksat 1500 dollaria.."),
             "",
-            " 1 = Suostu",
+            N_(" 1 = Suostu"),
             "",
-            " 2 = Ei käy",
+            N_(" 2 = Ei käy"),
             "",
             "",
             "",
@@ -158,14 +160,14 @@ Next TobaccoMoneyCheck(Game& game)
 
 Next TobaccoNoCash(Game& game)
 {
-    return showMessage(game, {.rows = {"", "", " Hommaa käteistä!", ""}}, PizzeriaEntry);
+    return showMessage(game, {.rows = {"", "", N_(" Hommaa käteistä!"), ""}}, PizzeriaEntry);
 }
 
 Next TobaccoDeal(Game& game)
 {
     return showMessage(
         game,
-        {.rows = {"", "", " Maksat 1500 dollaria ja saat nyt 150 dollaria per päivä..", "", ""},
+        {.rows = {"", "", N_(" Maksat 1500 dollaria ja saat nyt 150 dollaria per päivä.."), "", ""},
          .afterRows =
              [](GameState& s) {
                  s.incomeSources += 1;

@@ -21,9 +21,9 @@ Next PoliceOffer(Game& game)
 {
     // One empty line before the text, not two.
     return showMenu(game,
-                    {"", " Poliisit ovat liitossa vihollis Donin kanssa, pitää maksaa jos",
-                     " haluaa eroon siitä!", "", " 1 = Osta Don vankilaan (250000 dollaria)", "",
-                     " 2 = Mene pois", ""},
+                    {"", N_(" Poliisit ovat liitossa vihollis Donin kanssa, pitää maksaa jos"),
+                     N_(" haluaa eroon siitä!"), "",
+                     N_(" 1 = Osta Don vankilaan (250000 dollaria)"), "", N_(" 2 = Mene pois"), ""},
                     game.state.policeChoice, {{"1", PoliceMoneyCheck}, {"2", CityMap}},
                     PoliceOffer);
 }
@@ -36,13 +36,13 @@ Next PoliceMoneyCheck(Game& game)
 
 Next PoliceNoMoney(Game& game)
 {
-    return showMessage(game, {.rows = {"", "", " Hommaa rahaa!!!", "", ""}}, CityMap);
+    return showMessage(game, {.rows = {"", "", N_(" Hommaa rahaa!!!"), "", ""}}, CityMap);
 }
 
 Next PoliceDeal(Game& game)
 {
     return showMessage(game,
-                       {.rows = {"", "", " Yeah!! Vihollinen on putkassa!!"},
+                       {.rows = {"", "", N_(" Yeah!! Vihollinen on putkassa!!")},
                         .before =
                             [](GameState& s) {
                                 s.donJailed = kYes;
@@ -54,7 +54,10 @@ Next PoliceDeal(Game& game)
 
 Next PoliceIdle(Game& game)
 {
-    return showMessage(game, {.rows = {"", "", " Asemalla ei ole enää tekemistä.. ", "", "", ""}},
+    return showMessage(game,
+                       {.rows = {"", "",
+                                 // TRANSLATORS: the trailing blank stays.
+                                 N_(" Asemalla ei ole enää tekemistä.. "), "", "", ""}},
                        CityMap);
 }
 

@@ -9,11 +9,11 @@ Next BankHall(Game& game)
                     {
                         "",
                         "",
-                        " Saavut postipankkiin..",
+                        N_(" Saavut postipankkiin.."),
                         "",
-                        " 1 = Ota rahat parempaan talteen",
+                        N_(" 1 = Ota rahat parempaan talteen"),
                         "",
-                        " 2 = Mene pois",
+                        N_(" 2 = Mene pois"),
                         "",
                     },
                     game.state.bankChoice, {{"1", HeistCheck}, {"2", CityMap}}, BankHall);
@@ -29,7 +29,8 @@ Next HeistTooFew(Game& game)
 {
     return showMessage(
         game,
-        {.rows = {"", "", " Palkkaa vähintään sata ruhaloa pankkikeikkaa varten!!!!", "", "", ""}},
+        {.rows = {"", "", N_(" Palkkaa vähintään sata ruhaloa pankkikeikkaa varten!!!!"), "", "",
+                  ""}},
         BankHall);
 }
 
@@ -48,8 +49,9 @@ Next HeistFailed(Game& game)
 {
     return showMessage(
         game,
-        {.rows = {"", "", " Pankkikeikka epäonnistuu, mutta onnistut uhkailemaan itsesi ulos!",
-                  " Tosin suurin osa ruhaloista kuoli poliisien luotisateeseen!", "", "", "", ""},
+        {.rows = {"", "", N_(" Pankkikeikka epäonnistuu, mutta onnistut uhkailemaan itsesi ulos!"),
+                  N_(" Tosin suurin osa ruhaloista kuoli poliisien luotisateeseen!"), "", "", "",
+                  ""},
          .afterKey = [](GameState& s) { s.henchmen -= 95; }},
         CityMap);
 }
@@ -59,8 +61,8 @@ Next HeistSucceeded(Game& game)
 {
     return showMessage(
         game,
-        {.rows = {"", "", " Pankkikeikka onnistuu ja saat varastettua 50 000 dollaria!!",
-                  " Liuta ruhalojasi kuoli poliisien luoteihin!", "", "", "", ""},
+        {.rows = {"", "", N_(" Pankkikeikka onnistuu ja saat varastettua 50 000 dollaria!!"),
+                  N_(" Liuta ruhalojasi kuoli poliisien luoteihin!"), "", "", "", ""},
          .afterKey =
              [](GameState& s) {
                  s.mafiosoRating = 30;

@@ -11,7 +11,9 @@ packages=(
     libvterm-dev  # the terminal emulator the end-to-end tests run the program in
     clang-14            # the libFuzzer targets under fuzz/
     libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes for clang
+    gettext     # xgettext, msgfmt, msgmerge: the translations' template and checks (po/)
     libsdl2-dev           # the window front end
+    librsvg2-bin          # rsvg-convert draws the window's icon from the SVG at build time
     xfonts-terminus-dos   # the window's code page 437 font, converted at build time
     xvfb xdotool imagemagick  # the window test: a virtual screen, typed keys, screenshots
     libx11-dev            # the window test's helper that closes the window

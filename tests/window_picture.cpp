@@ -2,7 +2,8 @@
 // the headless ports, its last screen drawn by the raster library at a whole
 // scale, written as two PPM files, one for each phase of the cursor's blink.
 // Usage: ruhalo_window_picture KEYS WIDTH HEIGHT OUT-PREFIX
-// Each character of KEYS is one key press.
+// Each character of KEYS is one key press; the language is the environment's,
+// as the window's own.
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "frontends/headless/headless.hpp"
+#include "frontends/language.hpp"
 #include "frontends/raster/raster.hpp"
 #include "ruhalo.hpp"
 
@@ -44,7 +46,7 @@ int main(int argc, char** argv)
     keyboard.setStepping(true);
     keyboard.type(argv[1]);
     std::thread game{[&] {
-        ruhalo::runRuhalo(display, keyboard, clock);
+        ruhalo::runRuhalo(display, keyboard, clock, ruhalo::catalogueFromEnvironment());
         keyboard.programEnded();
     }};
     keyboard.waitUntilIdle();

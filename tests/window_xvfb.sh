@@ -5,14 +5,15 @@
 # raster picture of the same run on the headless ports (in either phase of the
 # cursor's blink). Then closes the window as a window manager would and checks
 # that the program ends with status 0.
-# Usage: window_xvfb.sh BUILD-DIR SCREEN-WIDTH SCREEN-HEIGHT SCALE
+# Usage: window_xvfb.sh BUILD-DIR SCREEN-WIDTH SCREEN-HEIGHT SCALE [LANGUAGE]
+# (LANGUAGE: fi unless given, the window and the headless picture alike)
 set -uo pipefail
 
-build=$1 screen_w=$2 screen_h=$3 scale=$4
+build=$1 screen_w=$2 screen_h=$3 scale=$4 language=${5:-fi}
 win_w=$((640 * scale)) win_h=$((480 * scale))
 keys="xx"  # any key ends the title, any key the introduction
 work=$(mktemp -d "${TMPDIR:-/tmp}/ruhalo-xvfb.XXXXXX")
-keep="$build/tests/window-xvfb-${screen_w}x${screen_h}"
+keep="$build/tests/window-xvfb-${screen_w}x${screen_h}-$language"
 
 xvfb_pid= game_pid=
 cleanup() {
@@ -48,6 +49,8 @@ if [ ! -s "$work/display" ]; then
 fi
 export DISPLAY=":$(cat "$work/display")"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+# The language asked for, whatever the tests' environment says.
+export LANGUAGE=$language
 # For sanitizer builds: a leak that is libdbus's own.
 export LSAN_OPTIONS="suppressions=$(dirname "$0")/window_lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
@@ -58,6 +61,9 @@ export LSAN_OPTIONS="suppressions=$(dirname "$0")/window_lsan.supp:print_suppres
 game_pid=$!
 wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^ruhalo$' 2>/dev/null | head -n 1)
 [ -n "$wid" ] || fail "no window appeared: $(cat "$work/window.log")"
+# Its class is the desktop entry's StartupWMClass.
+xdotool search --class '^fi\.ruhalo\.Ruhalo$' 2>/dev/null | grep -qx "$wid" ||
+    fail "the window's class is not fi.ruhalo.Ruhalo"
 
 geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
 [ "$geometry" = "${win_w}x${win_h}" ] ||

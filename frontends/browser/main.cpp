@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "console/catalogue.hpp"
 #include "console/cp437.hpp"
 #include "console/keys.hpp"
 #include "console/ports.hpp"
@@ -60,7 +62,68 @@ EM_JS(int, pageHundredthsSinceMidnight, (), {
 });
 
 EM_JS(void, pageEnded, (), { ruhaloPage.ended(); });
+
+// The languages the page asks for as a LANGUAGE list ("en_US:en:fi"): the
+// switch's ?lang= first, else navigator.languages. Tags are ASCII; anything
+// else is left out.
+EM_JS(void, pageLanguages, (char* out, int size), {
+    const asked = new URLSearchParams(location.search).get("lang");
+    const tags = asked ? [asked] : (navigator.languages || [navigator.language || ""]);
+    const list = tags.map(function (tag) { return String(tag).replace(/-/g, "_"); }).join(":");
+    let n = 0;
+    for (const c of list) {
+        if (n + 1 >= size) break;
+        if (/[A-Za-z0-9_:.@]/.test(c)) HEAPU8[out + n++] = c.charCodeAt(0);
+    }
+    HEAPU8[out + n] = 0;
+});
+
+// The language the game plays in ("en", "fi") and what the switch says before
+// it starts a new game in the other one.
+EM_JS(void, pageLanguage, (const char* code, const char* switching), {
+    ruhaloPage.language(UTF8ToString(code), UTF8ToString(switching));
+});
+
+// One of the bar's texts, by its element's id, in the game's language.
+EM_JS(void, pageText, (const char* id, const char* text), {
+    ruhaloPage.text(UTF8ToString(id), UTF8ToString(text));
+});
 // clang-format on
+
+struct PageWord {
+    const char* id;
+    std::string_view text;
+};
+// The bar's own words, as index.html has them in Finnish.
+constexpr PageWord kPageWords[] = {
+    // TRANSLATORS: the page's bar, below the game.
+    {"help", ruhalo::N_("Kirjoita ja paina Enter. End = Ctrl+N, F11 = koko näyttö.")},
+    {"full", ruhalo::N_("Koko näyttö")},
+    {"again", ruhalo::N_("Peli päättyi. Aloita alusta")},
+    {"font", ruhalo::N_("Fontti: Terminus (OFL-1.1)")},
+    // TRANSLATORS: the page's language switch, named in the language it switches to.
+    {"language", ruhalo::N_("In English")},
+};
+
+// The page's language and its bar's words; the game's rows are translated by
+// the core. Every text here and in the table is a literal, so its data ends in
+// a NUL, as the page's calls want.
+const ruhalo::Catalogue* choosePageLanguage()
+{
+    char languages[256];
+    pageLanguages(languages, sizeof languages);
+    const ruhalo::Catalogue* catalogue = ruhalo::chooseCatalogue(languages, "", "", "");
+    const std::string_view switching =
+        catalogue ? ruhalo::translate(catalogue, ruhalo::N_("Uusi peli alkaa suomeksi..."))
+                  : ruhalo::N_("Uusi peli alkaa englanniksi...");
+    pageLanguage(catalogue ? "en" : "fi", switching.data());
+    if (catalogue) {
+        for (const PageWord& word : kPageWords) {
+            pageText(word.id, ruhalo::translate(catalogue, word.text).data());
+        }
+    }
+    return catalogue;
+}
 
 namespace raster = ruhalo::raster;
 
@@ -172,7 +235,7 @@ int main()
     PageDisplay display;
     PageKeyboard keyboard;
     PageClock clock;
-    const int status = ruhalo::runRuhalo(display, keyboard, clock);
+    const int status = ruhalo::runRuhalo(display, keyboard, clock, choosePageLanguage());
     // The game's last screen is not kept: the page shows a blank one.
     display.present(Grid{}, std::nullopt);
     pageEnded();

@@ -222,6 +222,36 @@ var ruhaloPage = (function () {
         location.reload();
     });
 
+    // The language: the module says which it plays in, and the switch starts a
+    // new game in the other one, after saying so in the bar.
+    const switcher = document.getElementById('language');
+    let switching = '';
+    page.language = function (code, message) {
+        page.language.code = code;
+        document.documentElement.lang = code;
+        switching = message;
+    };
+    page.text = function (id, text) {
+        const element = document.getElementById(id);
+        if (element) element.textContent = text;
+    };
+    switcher.addEventListener('mousedown', function (event) { event.preventDefault(); });
+    switcher.addEventListener('click', function () {
+        const other = page.language.code === 'en' ? 'fi' : 'en';
+        page.over = true;
+        presses.length = 0;
+        const help = document.getElementById('help');
+        help.textContent = switching;
+        help.hidden = false;
+        document.getElementById('again').hidden = true;
+        switcher.disabled = true;
+        setTimeout(function () {
+            const url = new URL(location.href);
+            url.searchParams.set('lang', other);
+            location.assign(url.href);
+        }, 1200);
+    });
+
     page.ready = function () { runtimeReady = true; };
     return page;
 })();

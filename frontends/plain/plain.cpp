@@ -292,7 +292,7 @@ void PlainFrontEnd::idleUntil(Deadline deadline)
     }
 }
 
-int runPlain()
+int runPlain(const Catalogue* catalogue)
 {
     std::setlocale(LC_CTYPE, "");
     Charset charset = Charset::ofLocale();
@@ -310,7 +310,7 @@ int runPlain()
 
     PlainFrontEnd frontEnd{STDIN_FILENO, STDOUT_FILENO, pipeEnds[0], std::move(charset)};
     SystemClock clock;
-    return runRuhalo(frontEnd, frontEnd, clock);
+    return runRuhalo(frontEnd, frontEnd, clock, catalogue);
 }
 
 }  // namespace ruhalo::plain

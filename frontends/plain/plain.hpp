@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "console/catalogue.hpp"
 #include "console/ports.hpp"
 #include "frontends/plain/charset.hpp"
 #include "frontends/plain/plain_text.hpp"
@@ -78,7 +79,7 @@ private:
 };
 
 // A whole run on standard input and output in the locale's character set;
-// returns the exit status.
-int runPlain();
+// returns the exit status. No catalogue is the Finnish game.
+int runPlain(const Catalogue* catalogue);
 
 }  // namespace ruhalo::plain

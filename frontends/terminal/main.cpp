@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "frontends/language.hpp"
 #include "frontends/plain/plain.hpp"
 #include "frontends/terminal/terminal.hpp"
 #include "ruhalo.hpp"
@@ -42,9 +43,10 @@ int main(int argc, char** argv)
         std::fputs(kUsage, stderr);
         return 2;
     }
+    const ruhalo::Catalogue* catalogue = ruhalo::catalogueFromEnvironment();
     const char* term = std::getenv("TERM");
     if (plain || (term != nullptr && std::string_view{term} == "dumb")) {
-        return ruhalo::plain::runPlain();
+        return ruhalo::plain::runPlain(catalogue);
     }
 
     std::string error;
@@ -56,7 +58,7 @@ int main(int argc, char** argv)
     ruhalo::term::TerminalDisplay display{*terminal};
     ruhalo::term::TerminalKeyboard keyboard{*terminal};
     ruhalo::term::SystemClock clock;
-    const int status = ruhalo::runRuhalo(display, keyboard, clock);
+    const int status = ruhalo::runRuhalo(display, keyboard, clock, catalogue);
     // A hang-up or SIGTERM ended the game: with the terminal back, die of it.
     if (const int sig = terminal->close()) {
         std::signal(sig, SIG_DFL);

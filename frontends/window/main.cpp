@@ -2,17 +2,19 @@
 #include <iostream>
 
 #include "frontends/clock/system_clock.hpp"
+#include "frontends/language.hpp"
 #include "frontends/window/window.hpp"
 #include "ruhalo.hpp"
 
 int main()
 {
+    const ruhalo::Catalogue* catalogue = ruhalo::catalogueFromEnvironment();
     std::string error;
-    auto window = ruhalo::window::Window::open(error);
+    auto window = ruhalo::window::Window::open(error, catalogue);
     if (!window) {
         std::cerr << "ruhalo-window: " << error << "\n";
         return 1;
     }
     ruhalo::SystemClock clock;
-    return ruhalo::runRuhalo(*window, *window, clock);
+    return ruhalo::runRuhalo(*window, *window, clock, catalogue);
 }

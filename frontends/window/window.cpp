@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/cp437.hpp"
+#include "frontends/window/icon.hpp"
 #include "frontends/window/key_map.hpp"
 #include "frontends/window/x11_errors.hpp"
 
@@ -76,22 +77,35 @@ void setHints()
     // A window of text: leave the screensaver and the desktop's compositor alone.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The window's class (X11) and app id (Wayland) are the desktop entry's, so
+    // the desktop ties the window to its entry. SDL reads them from the
+    // environment when its video starts; a class set there already wins.
+    setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
 }
 
-std::unique_ptr<Window> Window::open(std::string& error)
+std::unique_ptr<Window> Window::open(std::string& error, const Catalogue* catalogue)
 {
     setHints();
     if (!startVideo(error)) return nullptr;
     const int scale = initialScale();
-    SDL_Window* window = SDL_CreateWindow("ruhalo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          raster::kWidth * scale, raster::kHeight * scale,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // TRANSLATORS: the window's title, the program's name.
+    const std::string title{translate(catalogue, N_("ruhalo"))};
+    SDL_Window* window = SDL_CreateWindow(
+        title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, raster::kWidth * scale,
+        raster::kHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         error = std::string{"cannot open a window ("} + SDL_GetError() + ")";
         SDL_Quit();
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, raster::kWidth, raster::kHeight);
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<unsigned char*>(kIconRgba), kIconSize, kIconSize, 32, kIconSize * 4,
+            SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
     SDL_StartTextInput();
     return std::unique_ptr<Window>{new Window{window}};
 }

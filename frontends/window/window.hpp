@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "console/catalogue.hpp"
 #include "console/ports.hpp"
 #include "frontends/raster/raster.hpp"
 
@@ -23,6 +24,9 @@ constexpr std::chrono::milliseconds kBlinkHalf{125};
 constexpr int kBeepHz = 800;
 constexpr std::chrono::milliseconds kBeepLength{200};
 
+// The window's class, the desktop entry's StartupWMClass.
+constexpr const char* kWindowClass = "fi.ruhalo.Ruhalo";
+
 // The hints the window sets before SDL starts: the window's own framebuffer
 // without GL (small and fast to start), screensaver and compositor left alone.
 // The scaling is the raster library's, nearest-pixel by whole multiples.
@@ -31,8 +35,9 @@ void setHints();
 class Window : public Display, public Keyboard {
 public:
     // Starts SDL's video and opens the window at the largest whole multiple of
-    // 640x480 that fits the screen. Null, with the reason, when there is no display.
-    static std::unique_ptr<Window> open(std::string& error);
+    // 640x480 that fits the screen, its title in the catalogue's language. Null,
+    // with the reason, when there is no display.
+    static std::unique_ptr<Window> open(std::string& error, const Catalogue* catalogue = nullptr);
     ~Window() override;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

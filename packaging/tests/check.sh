@@ -117,7 +117,7 @@ play()
     echo "set -g default-terminal tmux-256color" >"$conf"
     # From /, with a UTF-8 locale and nothing of the build around it.
     local run
-    run="cd / && env -u COLORTERM LC_ALL=C.UTF-8 $(printf %q "$program");"
+    run="cd / && env -u COLORTERM -u LANGUAGE LC_ALL=C.UTF-8 $(printf %q "$program");"
     run+=" echo \$? >$(printf %q "$tmp/status.new"); mv $(printf %q "$tmp/status.new") $(printf %q "$tmp/status")"
     tmux -S "$sock" -f "$conf" new-session -d -x 80 -y 30 -s play "$run"
     wait_for "title" shows_title

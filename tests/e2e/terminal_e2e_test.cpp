@@ -281,6 +281,41 @@ TEST(Terminal, QuitFromTheMapEndsWithStatusZero)
     EXPECT_TRUE(t.cursorVisible());
 }
 
+// LANGUAGE=en in an otherwise C locale: the English game, laid out as the
+// headless console lays it out.
+TEST(Terminal, LanguageEnPlaysInEnglish)
+{
+    Options o = withTerm("xterm-256color");
+    o.env["LANGUAGE"] = "en";
+    PtySession t{o};
+    Scenario s{ProgramStart};
+    s.console().setCatalogue(findCatalogue("en"));
+    ASSERT_TRUE(t.waitFor([&] { return t.row(4).find("the mafia boss's") != std::string::npos; }))
+        << t.screen();
+    t.send("x");
+    s.type("x");
+    ASSERT_TRUE(t.waitFor([&] { return t.row(3).find("You have just") != std::string::npos; }))
+        << t.screen();
+    EXPECT_EQ(t.screen(), screenOf(s.display().grid()));
+    t.send("y");
+    s.type("y");
+    ASSERT_TRUE(t.waitFor([&] { return t.row(28).rfind("? ", 0) == 0; })) << t.screen();
+    EXPECT_EQ(t.screen(), screenOf(s.display().grid()));
+    EXPECT_NE(t.row(3).find("Police Station"), std::string::npos);
+    t.send("6\r1\r");
+    s.type("6\r1\r");
+    ASSERT_TRUE(t.waitFor([&] { return t.row(12).find("Cash :") != std::string::npos; }))
+        << t.screen();
+    EXPECT_EQ(t.screen(), screenOf(s.display().grid()));
+    t.send("2\r2\rq\r");
+    ASSERT_TRUE(t.waitFor([&] { return t.row(3).find("Thank you") != std::string::npos; }))
+        << t.screen();
+    t.send(" ");
+    const auto status = t.waitExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+}
+
 TEST(Terminal, HangUpEndsTheProgramAtOnce)
 {
     PtySession t{withTerm("xterm-256color")};

@@ -51,6 +51,7 @@ public:
         if (pid_ == 0) {
             setenv("TERM", "xterm-256color", 1);
             setenv("LANG", "C.UTF-8", 1);
+            for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) unsetenv(name);
             unsetenv("ESCDELAY");
             execl(RUHALO_PROGRAM, RUHALO_PROGRAM, static_cast<char*>(nullptr));
             _exit(127);

@@ -494,7 +494,8 @@ async function main() {
     const errors = [];
     const outside = [];
     try {
-        const context = await browser.newContext({viewport: {width: 1400, height: 1040}});
+        // A browser that asks for Finnish: the game as designed.
+        const context = await browser.newContext({locale: 'fi-FI', viewport: {width: 1400, height: 1040}});
         // Anything outside the page's origin is refused and noted.
         await context.route('**/*', (route) => {
             const url = route.request().url();
@@ -523,7 +524,8 @@ async function main() {
         // A screen of 1.25 device pixels to a CSS pixel, where the picture's
         // place in CSS pixels is not whole: the picture and the blink's canvas
         // must still land on the same device pixels, the page's.
-        const fine = await browser.newContext({viewport: {width: 1100, height: 820}, deviceScaleFactor: 1.25});
+        const fine = await browser.newContext({locale: 'fi-FI', viewport: {width: 1100, height: 820},
+                                               deviceScaleFactor: 1.25});
         await fine.addInitScript(instrumentTimers);
         page = await fine.newPage();
         page.on('pageerror', (error) => errors.push(error.message));

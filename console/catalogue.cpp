@@ -1,0 +1,79 @@
+#include "console/catalogue.hpp"
+
+#include <algorithm>
+
+namespace ruhalo {
+
+const CatalogueEntry* findEntry(const Catalogue* catalogue, std::string_view id)
+{
+    if (!catalogue || id.empty()) return nullptr;
+    const CatalogueEntry* end = catalogue->entries + catalogue->size;
+    const CatalogueEntry* found = std::lower_bound(
+        catalogue->entries, end, id,
+        [](const CatalogueEntry& entry, std::string_view wanted) { return entry.id < wanted; });
+    return found != end && found->id == id ? found : nullptr;
+}
+
+std::string_view translate(const Catalogue* catalogue, std::string_view id)
+{
+    const CatalogueEntry* entry = findEntry(catalogue, id);
+    return entry ? entry->text : id;
+}
+
+namespace {
+
+const Catalogue* catalogueNamed(std::string_view language)
+{
+    for (std::size_t i = 0; i < kCatalogueCount; ++i) {
+        if (kCatalogues[i].language == language) return &kCatalogues[i];
+    }
+    return nullptr;
+}
+
+// "en_GB.UTF-8@euro" without its encoding and modifier: "en_GB".
+std::string_view localeBase(std::string_view name)
+{
+    return name.substr(0, std::min(name.find('.'), name.find('@')));
+}
+
+// The Finnish game: the language of the message ids, and the locales without
+// a language of their own.
+bool isSourceLanguage(std::string_view name)
+{
+    const std::string_view base = localeBase(name);
+    return base == "fi" || base.starts_with("fi_") || base == "C" || base == "POSIX" ||
+           base.empty();
+}
+
+}  // namespace
+
+const Catalogue* findCatalogue(std::string_view name)
+{
+    const std::string_view base = localeBase(name);
+    if (base.empty()) return nullptr;
+    if (const Catalogue* exact = catalogueNamed(base)) return exact;
+    return catalogueNamed(base.substr(0, base.find('_')));
+}
+
+const Catalogue* chooseCatalogue(std::string_view language, std::string_view lcAll,
+                                 std::string_view lcMessages, std::string_view lang)
+{
+    if (!language.empty()) {
+        while (!language.empty()) {
+            const std::size_t colon = language.find(':');
+            const std::string_view entry = language.substr(0, colon);
+            language =
+                colon == std::string_view::npos ? std::string_view{} : language.substr(colon + 1);
+            if (entry.empty()) continue;
+            if (const Catalogue* found = findCatalogue(entry)) return found;
+            if (isSourceLanguage(entry)) return nullptr;
+        }
+        return nullptr;
+    }
+    for (std::string_view locale : {lcAll, lcMessages, lang}) {
+        if (!locale.empty()) return findCatalogue(locale);
+    }
+    return nullptr;
+}
+
+}  // namespace ruhalo

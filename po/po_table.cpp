@@ -1,0 +1,204 @@
+// Turns gettext catalogues (po/<language>.po) into the core's C++ table, sorted
+// by message id; run at build time, like the font's converter. Entries that are
+// untranslated or fuzzy are left out, so their texts stay Finnish, as msgfmt
+// leaves them out of a .mo file.
+//   ruhalo_po_table <out.cpp> <language.po>...
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ParseError {
+    std::string message;
+};
+
+// The body of a PO string ("..." with C escapes), unescaped.
+std::string unquote(const std::string& line, std::size_t from)
+{
+    const std::size_t open = line.find('"', from);
+    const std::size_t close = line.rfind('"');
+    if (open == std::string::npos || close <= open) throw ParseError{"expected a quoted string"};
+    std::string out;
+    for (std::size_t i = open + 1; i < close; ++i) {
+        char c = line[i];
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (++i >= close) throw ParseError{"a backslash ends the string"};
+        switch (line[i]) {
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 'a':
+                out += '\a';
+                break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
+            case 'v':
+                out += '\v';
+                break;
+            case '"':
+                out += '"';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            default:
+                throw ParseError{std::string{"unknown escape \\"} + line[i]};
+        }
+    }
+    return out;
+}
+
+// msgid -> msgstr of one catalogue.
+std::map<std::string, std::string> readCatalogue(const std::string& path)
+{
+    std::ifstream in{path};
+    if (!in) throw ParseError{"cannot read " + path};
+    std::map<std::string, std::string> entries;
+    std::string id, text, line;
+    std::string* current = nullptr;
+    bool fuzzy = false, haveEntry = false;
+    int number = 0;
+    auto finish = [&] {
+        if (haveEntry && !id.empty() && !text.empty() && !fuzzy) {
+            if (!entries.emplace(id, text).second)
+                throw ParseError{"duplicate msgid \"" + id + "\""};
+        }
+        id.clear();
+        text.clear();
+        current = nullptr;
+        fuzzy = haveEntry = false;
+    };
+    try {
+        while (std::getline(in, line)) {
+            ++number;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            const std::size_t start = line.find_first_not_of(" \t");
+            if (start == std::string::npos) continue;
+            if (line[start] == '#') {
+                if (current == &text) finish();
+                if (line.compare(start, 2, "#,") == 0 && line.find("fuzzy") != std::string::npos) {
+                    fuzzy = true;
+                }
+                continue;
+            }
+            if (line.compare(start, 6, "msgid ") == 0) {
+                if (current == &text) finish();
+                id = unquote(line, start + 5);
+                current = &id;
+                haveEntry = true;
+            } else if (line.compare(start, 7, "msgstr ") == 0) {
+                if (current != &id) throw ParseError{"msgstr without msgid"};
+                text = unquote(line, start + 6);
+                current = &text;
+            } else if (line[start] == '"') {
+                if (!current) throw ParseError{"a string outside an entry"};
+                *current += unquote(line, start);
+            } else {
+                throw ParseError{"unsupported line (contexts and plurals are not used): " + line};
+            }
+        }
+        finish();
+    } catch (const ParseError& e) {
+        throw ParseError{path + ":" + std::to_string(number) + ": " + e.message};
+    }
+    return entries;
+}
+
+// A C++ string literal of the bytes; UTF-8 stays as it is.
+std::string literal(const std::string& bytes)
+{
+    std::string out = "\"";
+    for (unsigned char c : bytes) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || c == 0x7F) {
+            char octal[5];
+            std::snprintf(octal, sizeof octal, "\\%03o", c);
+            out += octal;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string languageOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    if (name.size() < 4 || name.compare(name.size() - 3, 3, ".po") != 0) {
+        throw ParseError{path + ": a catalogue is named <language>.po"};
+    }
+    return name.substr(0, name.size() - 3);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::cerr << "usage: ruhalo_po_table <out.cpp> <language.po>...\n";
+        return 2;
+    }
+    try {
+        std::ostringstream out;
+        out << "// Generated by ruhalo_po_table from the catalogues in po/: do not edit.\n"
+            << "#include <iterator>\n\n#include \"console/catalogue.hpp\"\n\nnamespace ruhalo "
+               "{\n\n";
+        std::vector<std::string> tables;
+        for (int i = 2; i < argc; ++i) {
+            const std::string language = languageOf(argv[i]);
+            const auto entries = readCatalogue(argv[i]);
+            const std::string name = "kEntries" + std::to_string(i - 2);
+            out << "// " << language << ": " << entries.size() << " texts\n"
+                << "constexpr CatalogueEntry " << name << "[] = {\n";
+            // std::map orders by bytes, as the lookup's comparison of string views does.
+            for (const auto& [id, text] : entries) {
+                out << "    {" << literal(id) << ", " << literal(text) << "},\n";
+            }
+            if (entries.empty()) out << "    {\"\", \"\"},\n";
+            out << "};\n\n";
+            std::ostringstream table;
+            table << "{" << literal(language) << ", " << name << ", "
+                  << (entries.empty() ? "0" : "std::size(" + name + ")") << "}";
+            tables.push_back(table.str());
+        }
+        if (tables.empty()) {
+            out << "const Catalogue* const kCatalogues = nullptr;\n"
+                << "const std::size_t kCatalogueCount = 0;\n";
+        } else {
+            out << "constexpr Catalogue kTable[] = {\n";
+            for (const auto& table : tables) out << "    " << table << ",\n";
+            out << "};\n\nconst Catalogue* const kCatalogues = kTable;\n"
+                << "const std::size_t kCatalogueCount = std::size(kTable);\n";
+        }
+        out << "\n}  // namespace ruhalo\n";
+        std::ofstream file{argv[1]};
+        file << out.str();
+        if (!file.flush()) throw ParseError{std::string{"cannot write "} + argv[1]};
+    } catch (const ParseError& e) {
+        std::cerr << "ruhalo_po_table: " << e.message << "\n";
+        return 1;
+    }
+    return 0;
+}
