@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "console/catalogue.hpp"
 #include "console/cp437.hpp"
 #include "frontends/plain/charset.hpp"
 #include "frontends/plain/plain.hpp"
@@ -142,7 +143,8 @@ struct Played {
 };
 
 // A whole run with `input` in a pipe that then closes, the output in a file.
-Played play(std::string_view input, std::string_view codeset = "UTF-8")
+Played play(std::string_view input, std::string_view codeset = "UTF-8",
+            const Catalogue* catalogue = nullptr)
 {
     int in[2];
     EXPECT_EQ(::pipe(in), 0);
@@ -154,7 +156,7 @@ Played play(std::string_view input, std::string_view codeset = "UTF-8")
     {
         PlainFrontEnd frontEnd{in[0], ::fileno(out), -1, Charset{codeset}};
         FixedTimeClock clock;
-        played.status = runRuhalo(frontEnd, frontEnd, clock);
+        played.status = runRuhalo(frontEnd, frontEnd, clock, catalogue);
     }
     ::close(in[0]);
     std::rewind(out);
@@ -223,6 +225,42 @@ TEST(PlainGame, OutsideAUtf8LocaleTheLettersAreTransliterated)
     EXPECT_NE(played.out.find("Kiitos tuestasi ja kiinnostuksesta Roruvod-pelia kohtaan!"),
               std::string::npos);
     for (char c : played.out) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << played.out;
+}
+
+// The English game reads as plain lines the same way: the map's buildings
+// and panel, a place, a day's news and the farewell.
+TEST(PlainGame, TheEnglishGameThroughAPipe)
+{
+    const Catalogue* english = chooseCatalogue("en", "", "", "");
+    ASSERT_NE(english, nullptr);
+    const Played played = play("\n\n6\n2\ntuli miehet\ntuli miehet\n8\n\nq\n\n", "UTF-8", english);
+    EXPECT_EQ(played.status, 0);
+    // Each piece in this order, and no Finnish row on the way.
+    const std::string pieces[] = {
+        "Roruvod - the mafia boss's management game\n",
+        "\nYou have just started a new game of Roruvod! Woohoo!\n",
+        "\nDay :     1\nPolice Station   Noodle Bar\n1 = To the police station\n",
+        "\nMarkus's Bar   Post Bank   3 = To Markus's `bar`\n",
+        "\nCash    :   1500\nQ = Quit\nHenchmen:   0\n\nIncome sources :          0\n",
+        "\n? \n\nYou arrive at the shady characters' favourite haunt, the Mafioso Club...\n"
+        "\n1 = Hire henchmen\n\n2 = Leave\n\n? \n",
+        "\n? \nHenchmen:   1\n? \nHenchmen:   2\n? \n\nDay :         2\n\n"
+        "The enemy Don has been seen in the neighbourhood! A henchman or two\nmay be dead!!\n"
+        "If you have any sources of income, they have paid up.\n"
+        "Your pickpockets bring you 50 dollars.\n",
+        "\nCash    :   1550\nQ = Quit\nHenchmen:   1\n",
+        "\n? \n? \n\nThank you for your support and your interest in the Roruvod game!\n",
+    };
+    std::size_t at = 0;
+    for (const std::string& piece : pieces) {
+        const std::size_t found = played.out.find(piece, at);
+        ASSERT_NE(found, std::string::npos) << "missing after " << at << ": " << piece;
+        at = found + piece.size();
+    }
+    EXPECT_EQ(at, played.out.size());
+    for (const char* finnish : {"Päivä", "Rahat", "Lopeta", "Kiitos"}) {
+        EXPECT_EQ(played.out.find(finnish), std::string::npos) << finnish;
+    }
 }
 
 // The end of the input ends the game where it stands, with nothing after.

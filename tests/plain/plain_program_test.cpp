@@ -242,6 +242,19 @@ TEST(PlainProgram, AWholeGameThroughAPipe)
     EXPECT_EQ(matches, 1) << p.out;
 }
 
+// The language comes from the environment as in the full-screen game.
+TEST(PlainProgram, LanguageEnPlaysInEnglish)
+{
+    Program p{{"--plain"}, {{"LANG", "C.UTF-8"}, {"LANGUAGE", "en"}}};
+    p.send("\n\nq\n\n");
+    p.closeInput();
+    ASSERT_TRUE(exitedWith(p.waitExit(), 0)) << p.out;
+    EXPECT_NE(p.out.find("\nCash    :   1500\nQ = Quit\n"), std::string::npos) << p.out;
+    EXPECT_TRUE(
+        p.out.ends_with("\n\nThank you for your support and your interest in the Roruvod game!\n"))
+        << p.out;
+}
+
 TEST(PlainProgram, LangCWritesTheLettersTransliterated)
 {
     Program p{{"--plain"}, {{"LANG", "C"}, {"TERM", "xterm"}}};
