@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kUsage = "usage: ruhalo [--plain | --help | --version]\n";
 constexpr const char* kHelp =
     "Roruvod, a small management game about a mafia boss, in Finnish, on a text\n"
-    "screen of 80x30 in this terminal.\n"
+    "screen of 80x30 in this terminal (LANGUAGE=en ruhalo: in English).\n"
     "\n"
     "  --plain    the game as plain lines of text: for screen readers, braille\n"
     "             displays, dumb terminals, pipes and scripts (TERM=dumb\n"
