@@ -1,5 +1,4 @@
 // The terminal program: builds the ports on the terminal and runs the game.
-#include <csignal>
 #include <cstdio>
 
 #include "frontends/terminal/terminal.hpp"
@@ -16,11 +15,8 @@ int main()
     ruhalo::term::TerminalDisplay display{*terminal};
     ruhalo::term::TerminalKeyboard keyboard{*terminal};
     ruhalo::term::SystemClock clock;
+    // A signal that ends the program puts the terminal back in its handler.
     const int status = ruhalo::runRuhalo(display, keyboard, clock);
-    // A hang-up or SIGTERM ended the game: with the terminal back, die of it.
-    if (const int sig = terminal->close()) {
-        std::signal(sig, SIG_DFL);
-        std::raise(sig);
-    }
+    terminal->close();
     return status;
 }
