@@ -40,7 +40,7 @@ bool isXrgb(const SDL_PixelFormat* format)
 // Starts SDL's video on a real display: X11 or Wayland, whichever the
 // environment names (SDL would otherwise fall back to drawing nowhere). A
 // driver named in SDL_VIDEODRIVER is taken as it is.
-bool startVideo(std::string& error)
+bool startAnyVideo(std::string& error)
 {
     if (const char* named = std::getenv("SDL_VIDEODRIVER"); named && *named) {
         if (std::string_view{named} == "x11") passLostWakeUps();
@@ -66,6 +66,19 @@ bool startVideo(std::string& error)
     return false;
 }
 
+// Only drivers whose waits block on the window system: SDL's other drivers
+// (dummy, offscreen, ...) have no way to wait and poll every millisecond.
+bool startVideo(std::string& error, Window::Drivers drivers)
+{
+    if (!startAnyVideo(error)) return false;
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    if (drivers == Window::Drivers::kAny || driver == "x11" || driver == "wayland") return true;
+    error = std::string{"the video driver "} + std::string{driver} +
+            " cannot wait for events without keeping the processor busy; use x11 or wayland";
+    SDL_Quit();
+    return false;
+}
+
 }  // namespace
 
 void setHints()
@@ -78,10 +91,10 @@ void setHints()
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
 }
 
-std::unique_ptr<Window> Window::open(std::string& error)
+std::unique_ptr<Window> Window::open(std::string& error, Drivers drivers)
 {
     setHints();
-    if (!startVideo(error)) return nullptr;
+    if (!startVideo(error, drivers)) return nullptr;
     const int scale = initialScale();
     SDL_Window* window = SDL_CreateWindow("ruhalo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           raster::kWidth * scale, raster::kHeight * scale,
@@ -180,8 +193,25 @@ void Window::renderCursorCell()
 
 void Window::toggleFullscreen()
 {
-    SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // A storm of toggles (a held key) is one change at most: the newest wins.
+    wantFullscreen_ = !wantFullscreen_.value_or(fullscreen());
+}
+
+void Window::applyFullscreen()
+{
+    if (!wantFullscreen_) return;
+    const bool want = *wantFullscreen_;
+    wantFullscreen_.reset();
+    if (want == fullscreen()) return;
+    // SDL waits here for the window system to make the change: one at a time.
+    SDL_SetWindowFullscreen(window_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     dirty_ = true;
+}
+
+void Window::takeEvents(SDL_Event& first)
+{
+    handle(first);
+    while (!closed_ && SDL_PollEvent(&first)) handle(first);
 }
 
 void Window::text(const char* utf8)
@@ -277,12 +307,15 @@ std::optional<KeyPress> Window::nextPress(std::optional<std::chrono::millisecond
     const auto start = SteadyClock::now();
     const auto deadline = timeout ? std::optional{start + *timeout} : std::nullopt;
     for (;;) {
-        if (closed_) return KeyPress{{}, true};
+        // The presses taken before the close, then the close for good.
         if (!pending_.empty()) {
             KeyPress press = std::move(pending_.front());
             pending_.pop_front();
             return press;
         }
+        if (closed_) return KeyPress{{}, true};
+        // Toggles asked for while the events were taken, the close before them.
+        applyFullscreen();
         auto now = SteadyClock::now();
         updateBlink(now);
         updateSound(now);
@@ -296,7 +329,7 @@ std::optional<KeyPress> Window::nextPress(std::optional<std::chrono::millisecond
         if (deadline && now >= *deadline) {
             // Only what is already there.
             if (!SDL_PollEvent(&event)) return std::nullopt;
-            handle(event);
+            takeEvents(event);
             continue;
         }
         auto wakeUp = nextWakeUp();
@@ -308,7 +341,7 @@ std::optional<KeyPress> Window::nextPress(std::optional<std::chrono::millisecond
         } else {
             got = SDL_WaitEvent(&event);
         }
-        if (got) handle(event);
+        if (got) takeEvents(event);
     }
 }
 
