@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -468,8 +469,10 @@ TEST_P(SignalWhileTheTerminalStopsReading, EndsWithinASecondByThatSignal)
     const long ticks = p.cpuTicks();
     const long wakeUps = p.wakeUps();
     std::this_thread::sleep_for(1s);
-    EXPECT_LT(p.cpuTicks() - ticks, sysconf(_SC_CLK_TCK) / 10) << "ticks in 1 s, output blocked";
-    EXPECT_LT(p.wakeUps() - wakeUps, 20) << "wake-ups in 1 s, output blocked";
+    const long blockedTicks = p.cpuTicks() - ticks;
+    const long blockedWakeUps = p.wakeUps() - wakeUps;
+    EXPECT_LT(blockedTicks, sysconf(_SC_CLK_TCK) / 10) << "ticks in 1 s, output blocked";
+    EXPECT_LT(blockedWakeUps, 20) << "wake-ups in 1 s, output blocked";
 
     const auto sent = std::chrono::steady_clock::now();
     kill(p.pid(), c.sig);
@@ -477,6 +480,12 @@ TEST_P(SignalWhileTheTerminalStopsReading, EndsWithinASecondByThatSignal)
         std::this_thread::sleep_for(10ms);
     }
     const auto took = std::chrono::steady_clock::now() - sent;
+    std::printf(
+        "%s %s, output blocked: %ld wake-ups and %ld ticks in 1 s; ended %lld ms after "
+        "the signal\n",
+        sigabbrev_np(c.sig), c.inPause ? "in a pause" : "at a prompt", blockedWakeUps, blockedTicks,
+        static_cast<long long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
     EXPECT_FALSE(p.running()) << "still running 3 s after the signal";
     EXPECT_LT(took, 1s);
     const int status = p.waitForEnd();
@@ -512,7 +521,12 @@ TEST(TerminalFaults, SigwinchWithTheSameSizeSendsNothing)
 
 TEST(TerminalFaults, PasteOfAMegabyteAtTheMap)
 {
-    PtyProgram p;
+    // Built with AddressSanitizer, the program keeps what it frees in a
+    // quarantine of up to 256 MB: without it the figure is the program's own.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string options =
+        std::string{asan ? asan : ""} + ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0";
+    PtyProgram p{30, 80, {{"ASAN_OPTIONS", options.c_str()}}};
     ASSERT_TRUE(p.started());
     toMap(p);
     readUntilQuiet(p);
