@@ -141,7 +141,7 @@ void Console::takeIn(const KeyPress& press)
 
 void Console::takeInWaiting()
 {
-    while (!ended()) {
+    while (!ended() && queue_.size() < kQueueCapacity) {
         auto press = keyboard_.nextPress(std::chrono::milliseconds{0});
         if (!press) break;
         takeIn(*press);

@@ -35,6 +35,9 @@ public:
     static constexpr std::chrono::milliseconds kOneSecondPause{989};
     // What the Ctrl+C sequence waits before it empties the queue.
     static constexpr std::chrono::milliseconds kBreakDelay{500};
+    // The keys typed ahead the queue holds: beyond them the keyboard keeps
+    // the rest (a paste waits in the terminal's own buffer), none lost.
+    static constexpr std::size_t kQueueCapacity = 4096;
 
     Console(Display& display, Keyboard& keyboard, Clock& clock);
 
@@ -93,7 +96,7 @@ private:
     void put(int row, int col, std::uint8_t code);
 
     void takeIn(const KeyPress& press);
-    void takeInWaiting();  // every press the port already holds, without blocking
+    void takeInWaiting();  // the presses the port already holds, while the queue has room
     bool blockForPress(std::optional<std::chrono::milliseconds> timeout);
     void present();
     void beginWait(Wait what);  // presents the grid and tells the display

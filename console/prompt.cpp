@@ -61,13 +61,19 @@ public:
     Outcome handle(std::string_view key)
     {
         const std::size_t before = line_.size();
+        const std::size_t pos = pos_;
+        const bool insert = insert_;
         Outcome outcome = Outcome::kEditing;
         if (key.size() == 1) {
             outcome = character(key[0]);
         } else if (key.size() == 2) {
             outcome = extended(static_cast<std::uint8_t>(key[1]));
         }
-        redraw(before);
+        // A key refused on a full line changes nothing: a paste costs no redraw per key.
+        // (Every edit moves the position or changes the length.)
+        if (outcome != Outcome::kEditing || line_.size() != before || pos_ != pos ||
+            insert_ != insert)
+            redraw(before);
         return outcome;
     }
 

@@ -405,6 +405,27 @@ TEST(ConsoleKeys, KeyWaitTakesBothCharactersOfAnExtendedKey)
     EXPECT_EQ(r.con.queued(), 0u);
 }
 
+TEST(ConsoleKeys, APasteFillsTheQueueOnlyToItsCapacityAndLosesNothing)
+{
+    Rig r;
+    const std::size_t total = Console::kQueueCapacity * 3 + 17;
+    std::string paste(total, ' ');
+    for (std::size_t i = 0; i < total; ++i) paste[i] = static_cast<char>('a' + i % 26);
+    r.keys.typeAhead(paste);
+    std::string taken;
+    while (taken.size() < total) {
+        const std::string key = r.con.pollKey();
+        ASSERT_FALSE(key.empty()) << "after " << taken.size() << " keys";
+        // The rest stays with the keyboard: the queue holds a bounded number.
+        EXPECT_LE(r.con.queued(), Console::kQueueCapacity);
+        EXPECT_EQ(r.keys.pending(), total - taken.size() - 1 - r.con.queued());
+        taken += key;
+        if (testing::Test::HasFailure()) break;
+    }
+    EXPECT_EQ(taken, paste);
+    EXPECT_EQ(r.con.queued(), 0u);
+}
+
 TEST(ConsoleKeys, WaitingKeystrokesEndAKeyWaitAndFlushAtOnce)
 {
     Rig r;
@@ -523,8 +544,9 @@ TEST(ConsoleWaits, EachWaitIsAnnouncedOnceWithTheGridPresented)
     r.con.pause();
     r.con.pause(Console::Limit::kOneSecond);
     r.con.waitUntil(r.clock.steady() + milliseconds{55});
-    EXPECT_EQ(r.display.waits(), (std::vector<Wait>{Wait::kKey, Wait::kLine, Wait::kLine,
-                                                    Wait::kPause, Wait::kTimedPause, Wait::kFrame}));
+    EXPECT_EQ(r.display.waits(),
+              (std::vector<Wait>{Wait::kKey, Wait::kLine, Wait::kLine, Wait::kPause,
+                                 Wait::kTimedPause, Wait::kFrame}));
     EXPECT_EQ(r.con.currentWait(), Wait::kFrame);
 }
 

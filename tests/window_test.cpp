@@ -19,7 +19,7 @@ protected:
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::string error;
-        window = Window::open(error);
+        window = Window::open(error, nullptr, Window::Drivers::kAny);
         ASSERT_TRUE(window) << error;
     }
     void TearDown() override { window.reset(); }

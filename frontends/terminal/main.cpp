@@ -1,6 +1,5 @@
 // The terminal program: builds the ports on the terminal and runs the game;
 // with --plain, or under TERM=dumb, the game as plain lines instead.
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -58,11 +57,8 @@ int main(int argc, char** argv)
     ruhalo::term::TerminalDisplay display{*terminal};
     ruhalo::term::TerminalKeyboard keyboard{*terminal};
     ruhalo::term::SystemClock clock;
+    // A signal that ends the program puts the terminal back in its handler.
     const int status = ruhalo::runRuhalo(display, keyboard, clock, catalogue);
-    // A hang-up or SIGTERM ended the game: with the terminal back, die of it.
-    if (const int sig = terminal->close()) {
-        std::signal(sig, SIG_DFL);
-        std::raise(sig);
-    }
+    terminal->close();
     return status;
 }

@@ -1,6 +1,7 @@
 #include "frontends/terminal/terminal.hpp"
 
 #include <curses.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -29,30 +31,80 @@ char gRestore[512];
 volatile std::size_t gRestoreLength = 0;
 termios gShellModes;
 volatile sig_atomic_t gProgramMode = 0;
+// The game's own way to the terminal: a description of its own, opened
+// without blocking, so the shell's stays as it was. Where the terminal
+// cannot be opened again, standard output with O_NONBLOCK set while the
+// game has the terminal, and its flags to put back.
+int gOut = STDOUT_FILENO;
+volatile sig_atomic_t gSharedFlags = -1;  // standard output's flags, when gOut shares them
+// A frame has been cut short by a terminal that stopped reading: the restore
+// begins by cancelling the escape sequence it may have left open.
+volatile sig_atomic_t gFrameCut = 0;
 
-// Puts the terminal back with async-signal-safe calls only.
+// How long the restore in a signal handler may wait for a terminal that does not read.
+constexpr long kRestorePatienceMs = 300;
+
+long nowMs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000 + now.tv_nsec / 1'000'000;
+}
+
+// Writes as much as the terminal takes until `giveUp` (on nowMs; -1: until it
+// has taken all); async-signal-safe. False when the terminal has gone away.
+bool writeOut(const char* bytes, std::size_t length, long giveUp)
+{
+    const bool forever = giveUp < 0;
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t n = ::write(gOut, bytes + done, length - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN) return false;
+        const long left = forever ? -1 : giveUp - nowMs();
+        if (!forever && left <= 0) return true;
+        pollfd fd{gOut, POLLOUT, 0};
+        if (::poll(&fd, 1, static_cast<int>(left)) < 0 && errno != EINTR) return false;
+        if (fd.revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
+    }
+    return true;
+}
+
+// Standard output as the shell had it (only where the game shares its flags).
+void putBackOutputFlags()
+{
+    if (gSharedFlags >= 0) ::fcntl(STDOUT_FILENO, F_SETFL, static_cast<int>(gSharedFlags));
+}
+
+// Puts the terminal back with async-signal-safe calls only, waiting a short
+// while at most for a terminal that does not read.
 void restoreFromSignal()
 {
     if (!gProgramMode) return;
     gProgramMode = 0;
-    std::size_t done = 0;
-    while (done < gRestoreLength) {
-        const ssize_t n = ::write(STDOUT_FILENO, gRestore + done, gRestoreLength - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
+    const long giveUp = nowMs() + kRestorePatienceMs;
+    if (gFrameCut) writeOut("\x18", 1, giveUp);  // CAN ends a sequence cut short
+    writeOut(gRestore, gRestoreLength, giveUp);
     ::tcsetattr(STDIN_FILENO, TCSANOW, &gShellModes);
+    putBackOutputFlags();
 }
 
-// SIGINT, SIGQUIT and the crashes: the terminal back, then die as the signal would.
+// Every signal whose default is to end the process: the terminal back, then
+// the end the signal would have brought, so the shell reports it as usual.
 extern "C" void onFatalSignal(int sig)
 {
-    const int saved = errno;
     restoreFromSignal();
-    std::signal(sig, SIG_DFL);
+    ::signal(sig, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
     ::raise(sig);
-    errno = saved;
+    // A crash comes back here only to fault again, now with the default action.
 }
 
 // The signals the waiting loop handles: one byte each through the pipe wakes it.
@@ -70,8 +122,13 @@ extern "C" void onQueuedSignal(int sig)
     std::abort();
 }
 
-constexpr int kQueuedSignals[] = {SIGWINCH, SIGCONT, SIGHUP, SIGTERM, SIGTSTP};
-constexpr int kFatalSignals[] = {SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Resizes, continuing and Ctrl+Z from outside: the game goes on.
+constexpr int kQueuedSignals[] = {SIGWINCH, SIGCONT, SIGTSTP};
+// The signals whose default action ends the process (the real-time ones are added).
+constexpr int kFatalSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT,
+                                 SIGBUS,  SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE,
+                                 SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM,
+                                 SIGPROF, SIGIO,   SIGPWR,    SIGSYS};
 
 alignas(16) char gAltStack[64 * 1024];
 
@@ -84,6 +141,14 @@ void installHandler(int sig, void (*handler)(int), int flags)
     ::sigaction(sig, &action, nullptr);
 }
 
+// A signal the program was started with ignored (nohup's SIGHUP) stays ignored.
+void installFatalHandler(int sig)
+{
+    struct sigaction old {};
+    if (::sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) return;
+    installHandler(sig, onFatalSignal, SA_ONSTACK);
+}
+
 void installHandlers()
 {
     stack_t stack{};
@@ -91,8 +156,112 @@ void installHandlers()
     stack.ss_size = sizeof gAltStack;
     ::sigaltstack(&stack, nullptr);
     for (int sig : kQueuedSignals) installHandler(sig, onQueuedSignal, 0);
-    for (int sig : kFatalSignals) installHandler(sig, onFatalSignal, SA_ONSTACK);
+    for (int sig : kFatalSignals) installFatalHandler(sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) installFatalHandler(sig);
     std::set_terminate(onTerminate);
+}
+
+// The terminal opened again for the game's output, without blocking; see gOut.
+void openOutput()
+{
+    char name[256];
+    if (::ttyname_r(STDOUT_FILENO, name, sizeof name) == 0) {
+        const int fd = ::open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0 && ::isatty(fd)) {
+            gOut = fd;
+            return;
+        }
+        if (fd >= 0) ::close(fd);
+    }
+    const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
+    if (flags < 0) return;
+    gSharedFlags = flags;
+    gOut = STDOUT_FILENO;
+}
+
+void takeOutputFlags()
+{
+    if (gSharedFlags >= 0)
+        ::fcntl(STDOUT_FILENO, F_SETFL, static_cast<int>(gSharedFlags) | O_NONBLOCK);
+}
+
+// Whether a stopped game could be continued: its process group is not
+// orphaned, so a job-control shell of its session waits on it. In an
+// orphaned group (the game leads its own session, as under `ssh -t host
+// ruhalo`) the kernel throws the stop away.
+bool jobControlCanResume()
+{
+    const pid_t group = ::getpgrp();
+    const pid_t session = ::getsid(0);
+    auto outsideParent = [&](pid_t parent) {
+        return parent > 1 && ::getpgid(parent) != group && ::getsid(parent) == session;
+    };
+    DIR* proc = ::opendir("/proc");
+    if (proc == nullptr) return outsideParent(::getppid());
+    bool found = false;
+    while (dirent* entry = ::readdir(proc)) {
+        if (found) break;
+        if (entry->d_name[0] < '1' || entry->d_name[0] > '9') continue;
+        const pid_t pid = static_cast<pid_t>(std::atol(entry->d_name));
+        if (::getpgid(pid) != group) continue;
+        // Field 4 of /proc/<pid>/stat is the parent, after the name in parentheses.
+        char path[64];
+        std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+        FILE* stat = std::fopen(path, "r");
+        if (stat == nullptr) continue;
+        char text[512];
+        const std::size_t n = std::fread(text, 1, sizeof text - 1, stat);
+        std::fclose(stat);
+        text[n] = '\0';
+        const char* close = std::strrchr(text, ')');
+        int parent = 0;
+        if (close && std::sscanf(close + 1, " %*c %d", &parent) == 1) found = outsideParent(parent);
+    }
+    ::closedir(proc);
+    return found;
+}
+
+// A value from the environment as an error line may show it: bytes outside
+// printable ASCII escaped, and cut short after 64 characters.
+std::string shown(const std::string& value)
+{
+    constexpr std::size_t kMost = 64;
+    std::string out;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (i == kMost) {
+            out += "...";
+            break;
+        }
+        const auto byte = static_cast<unsigned char>(value[i]);
+        if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+            out += static_cast<char>(byte);
+        } else if (byte == '\\') {
+            out += "\\\\";
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            out += escaped;
+        }
+    }
+    return out;
+}
+
+// Runs `f` with standard error going nowhere: ncurses warns there about a
+// broken terminal description, on the player's screen, in its own words.
+template <typename F>
+auto quietly(F f)
+{
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+    auto result = f();
+    if (saved >= 0) {
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+    }
+    return result;
 }
 
 // A string capability of the terminal description, or empty.
@@ -210,8 +379,8 @@ std::unique_ptr<Terminal> Terminal::open(std::string& error)
     if (!utf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
 
     int status = 0;
-    if (setupterm(term.c_str(), STDOUT_FILENO, &status) != OK) {
-        error = "unknown terminal type \"" + term +
+    if (quietly([&] { return setupterm(term.c_str(), STDOUT_FILENO, &status); }) != OK) {
+        error = "unknown terminal type \"" + shown(term) +
                 "\"; install its description (Debian: ncurses-term) or set TERM to one that "
                 "exists, e.g. TERM=xterm-256color.";
         return nullptr;
@@ -219,7 +388,7 @@ std::unique_ptr<Terminal> Terminal::open(std::string& error)
     const bool weak = tigetflag("hc") > 0 || tigetflag("gn") > 0 || capability("cup").empty() ||
                       capability("clear").empty();
     if (weak) {
-        error = "terminal type \"" + term +
+        error = "terminal type \"" + shown(term) +
                 "\" cannot place the cursor; run ruhalo in a full terminal such as xterm, "
                 "with TERM set to match.";
         del_curterm(cur_term);
@@ -260,7 +429,12 @@ Terminal::~Terminal()
 void Terminal::setUp()
 {
     ::tcgetattr(STDIN_FILENO, &gShellModes);
-    ::newterm(nullptr, stdout, stdin);
+    // The terminal's own size wins over LINES and COLUMNS a shell exported:
+    // the game draws for the real size, and so must ncurses (the environment
+    // ignored, the size asked of the terminal).
+    ::use_env(FALSE);
+    ::use_tioctl(TRUE);
+    quietly([] { return ::newterm(nullptr, stdout, stdin); });
     ::raw();  // Ctrl+C, Ctrl+Z and Ctrl+S arrive as keys
     ::noecho();
     ::nonl();
@@ -269,9 +443,6 @@ void Terminal::setUp()
     ::nodelay(stdscr, TRUE);
     ::set_escdelay(escapeDelayMs());
     defineKeys(decoder_);
-    // ncurses takes the screen (alternate screen, keypad mode) and clears it
-    // once; from here on only the renderer writes to the terminal.
-    ::refresh();
 
     const std::string alternate = capability("smcup");
     // No automatic margins while the game runs where they can be put back.
@@ -289,25 +460,50 @@ void Terminal::setUp()
     gRestoreLength = std::min(restore.size(), sizeof gRestore);
 
     ::pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK);
+    openOutput();
     installHandlers();
-    size_ = size();  // asked again only when the terminal says it changed
-    renderer_.setLineFeedMovesDown(lineFeedMovesDown());
-    write(noMargins + capability("civis"));
     gProgramMode = 1;
     open_ = true;
+    // ncurses takes the screen (alternate screen, keypad mode) and clears it
+    // once; from here on only the renderer writes to the terminal.
+    ::refresh();
+    takeOutputFlags();
+    size_ = size();  // asked again only when the terminal says it changed
+    renderer_.setLineFeedMovesDown(lineFeedMovesDown());
+    send(noMargins + capability("civis"));
 }
 
-void Terminal::write(const std::string& bytes)
+void Terminal::send(const std::string& bytes)
 {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (n <= 0) {
+    out_.append(bytes);
+    flush();
+}
+
+void Terminal::flush()
+{
+    for (;;) {
+        while (outDone_ < out_.size()) {
+            const ssize_t n = ::write(gOut, out_.data() + outDone_, out_.size() - outDone_);
+            if (n > 0) {
+                outDone_ += static_cast<std::size_t>(n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && errno == EAGAIN) {
+                gFrameCut = 1;  // the rest when the terminal takes more
+                return;
+            }
             closed_ = true;  // the terminal has gone away
-            return;
+            held_ = false;
+            break;
         }
-        done += static_cast<std::size_t>(n);
+        out_.clear();
+        outDone_ = 0;
+        gFrameCut = 0;
+        // The newest picture that waited, drawn against what was really written.
+        if (!held_ || !gProgramMode) return;
+        held_ = false;
+        out_ = renderer_.update(grid_, mark_, size_);
     }
 }
 
@@ -321,53 +517,82 @@ TerminalSize Terminal::size() const
 
 void Terminal::present(const Grid& grid, std::optional<CursorMark> mark)
 {
-    // The renderer keeps the grid; a copy of it here only while the terminal
-    // is the shell's, for the picture to come back.
+    // The renderer keeps the grid the terminal shows. While the terminal is
+    // the shell's, or has not taken the last frame yet, only the newest grid
+    // waits here: never a queue of frames.
     mark_ = mark;
     presented_ = true;
-    held_ = !gProgramMode;
-    if (held_) {
-        grid_ = grid;
+    if (gProgramMode && !held_ && out_.empty()) {
+        out_ = renderer_.update(grid, mark_, size_);
+        flush();
         return;
     }
-    write(renderer_.update(grid, mark_, size_));
+    grid_ = grid;
+    held_ = true;
+    flush();
 }
 
 void Terminal::redraw()
 {
     renderer_.invalidate();
     size_ = size();
-    if (presented_ && gProgramMode) {
-        write(renderer_.update(held_ ? grid_ : renderer_.latest(), mark_, size_));
-        held_ = false;
-    }
+    if (!presented_) return;
+    if (!held_) grid_ = renderer_.latest();
+    held_ = true;
+    flush();
+}
+
+void Terminal::resized()
+{
+    // A SIGWINCH without a change of size sends nothing.
+    const TerminalSize now = size();
+    if (now == size_) return;
+    size_ = now;
+    if (!presented_) return;
+    if (!held_) grid_ = renderer_.latest();
+    held_ = true;
+    flush();
 }
 
 void Terminal::beep()
 {
-    write("\a");
+    // Sent when the game next waits: one bell for all the refusals of a frame.
+    bell_ = true;
 }
 
 void Terminal::enter()
 {
+    takeOutputFlags();
     ::reset_prog_mode();
     renderer_.setLineFeedMovesDown(lineFeedMovesDown());
     inputWaiting_ = true;  // keys typed while the game was stopped
-    write(enterBytes_);
     gProgramMode = 1;
+    send(enterBytes_);
     redraw();
 }
 
 void Terminal::leave()
 {
     if (!gProgramMode) return;
-    write(std::string(gRestore, gRestoreLength));
+    // The frame on its way first (a sequence is not left open), then the
+    // restore, as the terminal takes them; a signal ends the wait.
+    if (!closed_) {
+        writeOut(out_.data() + outDone_, out_.size() - outDone_, -1);
+        writeOut(gRestore, gRestoreLength, -1);
+    }
+    out_.clear();
+    outDone_ = 0;
+    gFrameCut = 0;
     gProgramMode = 0;
     ::tcsetattr(STDIN_FILENO, TCSADRAIN, &gShellModes);
+    putBackOutputFlags();
 }
 
 void Terminal::suspend()
 {
+    // Nobody could continue a stopped game: the stop would be thrown away,
+    // so the terminal stays as the game has it.
+    if (!jobControlCanResume()) return;
     // Like other full-screen programs: the terminal as it was, the shell's
     // prompt back; `fg` continues here and brings the picture back.
     ::def_prog_mode();
@@ -386,7 +611,7 @@ bool Terminal::handleSignals()
 {
     char signals[64];
     // A signal that comes after the last read below leaves the pipe readable for the next poll.
-    if (!signalsWaiting_) return endSignal_ == 0 && !closed_;
+    if (!signalsWaiting_) return !closed_;
     signalsWaiting_ = false;
     for (;;) {
         const ssize_t n = ::read(gSignalPipe[0], signals, sizeof signals);
@@ -394,7 +619,7 @@ bool Terminal::handleSignals()
         for (ssize_t i = 0; i < n; ++i) {
             switch (signals[i]) {
                 case SIGWINCH:
-                    redraw();
+                    resized();
                     break;
                 case SIGCONT:
                     // Stopped from outside: modes and picture may be gone.
@@ -403,16 +628,12 @@ bool Terminal::handleSignals()
                 case SIGTSTP:
                     suspend();
                     break;
-                case SIGHUP:
-                case SIGTERM:
-                    if (!endSignal_) endSignal_ = signals[i];
-                    break;
                 default:
                     break;
             }
         }
     }
-    return endSignal_ == 0 && !closed_;
+    return !closed_;
 }
 
 void Terminal::decode(int code)
@@ -447,7 +668,9 @@ std::optional<KeyPress> Terminal::nextPress(std::optional<std::chrono::milliseco
         }
         // What ncurses holds or the terminal has sent already comes first. Once
         // ncurses has nothing, it is asked again only when the poll says the
-        // terminal sent more: a paced frame costs one poll and one write.
+        // terminal sent more: a paced frame costs one poll and one write. Keys
+        // are read one at a time, as the game asks for them: the rest waits in
+        // the terminal's own buffer.
         if (inputWaiting_) {
             const int code = ::wgetch(stdscr);
             if (code != ERR) {
@@ -468,8 +691,15 @@ std::optional<KeyPress> Terminal::nextPress(std::optional<std::chrono::milliseco
             const int leftMs = static_cast<int>(std::max<long long>(left.count(), 0));
             waitMs = waitMs < 0 ? leftMs : std::min(waitMs, leftMs);
         }
-        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {gSignalPipe[0], POLLIN, 0}};
-        const int ready = ::poll(fds, 2, waitMs);
+        if (waitMs != 0 && bell_ && gProgramMode) {
+            // The game is about to wait: the bell of the frame it shows.
+            bell_ = false;
+            send("\a");
+        }
+        const bool stalled = gProgramMode && outDone_ < out_.size();
+        pollfd fds[3] = {
+            {STDIN_FILENO, POLLIN, 0}, {gSignalPipe[0], POLLIN, 0}, {gOut, POLLOUT, 0}};
+        const int ready = ::poll(fds, stalled ? 3 : 2, waitMs);
         if (ready < 0) {
             signalsWaiting_ = true;  // a signal: its byte is in the pipe
             continue;
@@ -482,6 +712,7 @@ std::optional<KeyPress> Terminal::nextPress(std::optional<std::chrono::milliseco
             if (::ioctl(STDIN_FILENO, FIONREAD, &available) == 0 && available == 0)
                 closed_ = true;  // end of file
         }
+        if (stalled && fds[2].revents) flush();
         if (closed_) return KeyPress{{}, true};
         if (ready > 0) continue;
         if (decoder_.holding()) {
@@ -492,13 +723,14 @@ std::optional<KeyPress> Terminal::nextPress(std::optional<std::chrono::milliseco
     }
 }
 
-int Terminal::close()
+void Terminal::close()
 {
     if (open_) {
         leave();
         open_ = false;
+        if (gOut != STDOUT_FILENO) ::close(gOut);
+        gOut = STDOUT_FILENO;
     }
-    return endSignal_;
 }
 
 int SystemClock::hundredthsSinceMidnight()

@@ -31,9 +31,9 @@ public:
     void beep();
     std::optional<KeyPress> nextPress(std::optional<std::chrono::milliseconds> timeout);
 
-    // Puts the terminal back as it was. Returns the signal (SIGHUP, SIGTERM)
-    // that ended the game, or 0: the caller then dies of it.
-    int close();
+    // Puts the terminal back as it was. (Signals that end the program do so
+    // in their handlers, the terminal put back first.)
+    void close();
 
     ColourMode colourMode() const { return mode_; }
 
@@ -41,11 +41,13 @@ private:
     Terminal(ColourMode mode, CursorCaps caps);
 
     void setUp();
-    void enter();  // program modes and the game's screen
-    void leave();  // the terminal as it was
-    void redraw();
+    void enter();    // program modes and the game's screen
+    void leave();    // the terminal as it was
+    void redraw();   // the whole picture again
+    void resized();  // after SIGWINCH: the picture again if the size changed
     void suspend();
-    void write(const std::string& bytes);
+    void send(const std::string& bytes);  // after what is on its way
+    void flush();  // writes what the terminal takes, then the newest picture held
     TerminalSize size() const;
     bool handleSignals();  // false when the game must end
     void decode(int code);
@@ -54,8 +56,11 @@ private:
     ScreenRenderer renderer_;
     KeyDecoder decoder_;
     std::deque<KeyEvent> events_;
-    Grid grid_{};  // the grid presented while the terminal was the shell's
-    bool held_ = false;
+    Grid grid_{};        // the newest grid, while the terminal is the shell's or has not
+    bool held_ = false;  // taken the last frame yet
+    std::string out_;    // bytes on their way to the terminal, from outDone_
+    std::size_t outDone_ = 0;
+    bool bell_ = false;  // a beep to send when the game next waits
     std::optional<CursorMark> mark_;
     bool presented_ = false;
     bool inputWaiting_ = true;    // ncurses may hold keys or the terminal may have sent some
@@ -63,7 +68,6 @@ private:
     TerminalSize size_;           // as last asked: at entering and at each SIGWINCH
     std::string enterBytes_;
     bool closed_ = false;  // the terminal has gone away
-    int endSignal_ = 0;
     bool open_ = false;
 };
 

@@ -41,7 +41,7 @@ bool isXrgb(const SDL_PixelFormat* format)
 // Starts SDL's video on a real display: X11 or Wayland, whichever the
 // environment names (SDL would otherwise fall back to drawing nowhere). A
 // driver named in SDL_VIDEODRIVER is taken as it is.
-bool startVideo(std::string& error)
+bool startAnyVideo(std::string& error)
 {
     if (const char* named = std::getenv("SDL_VIDEODRIVER"); named && *named) {
         if (std::string_view{named} == "x11") passLostWakeUps();
@@ -67,6 +67,19 @@ bool startVideo(std::string& error)
     return false;
 }
 
+// Only drivers whose waits block on the window system: SDL's other drivers
+// (dummy, offscreen, ...) have no way to wait and poll every millisecond.
+bool startVideo(std::string& error, Window::Drivers drivers)
+{
+    if (!startAnyVideo(error)) return false;
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    if (drivers == Window::Drivers::kAny || driver == "x11" || driver == "wayland") return true;
+    error = std::string{"the video driver "} + std::string{driver} +
+            " cannot wait for events without keeping the processor busy; use x11 or wayland";
+    SDL_Quit();
+    return false;
+}
+
 }  // namespace
 
 void setHints()
@@ -84,10 +97,11 @@ void setHints()
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
 }
 
-std::unique_ptr<Window> Window::open(std::string& error, const Catalogue* catalogue)
+std::unique_ptr<Window> Window::open(std::string& error, const Catalogue* catalogue,
+                                     Drivers drivers)
 {
     setHints();
-    if (!startVideo(error)) return nullptr;
+    if (!startVideo(error, drivers)) return nullptr;
     const int scale = initialScale();
     // TRANSLATORS: the window's title, the program's name.
     const std::string title{translate(catalogue, N_("ruhalo"))};
@@ -194,8 +208,25 @@ void Window::renderCursorCell()
 
 void Window::toggleFullscreen()
 {
-    SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // A storm of toggles (a held key) is one change at most: the newest wins.
+    wantFullscreen_ = !wantFullscreen_.value_or(fullscreen());
+}
+
+void Window::applyFullscreen()
+{
+    if (!wantFullscreen_) return;
+    const bool want = *wantFullscreen_;
+    wantFullscreen_.reset();
+    if (want == fullscreen()) return;
+    // SDL waits here for the window system to make the change: one at a time.
+    SDL_SetWindowFullscreen(window_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     dirty_ = true;
+}
+
+void Window::takeEvents(SDL_Event& first)
+{
+    handle(first);
+    while (!closed_ && SDL_PollEvent(&first)) handle(first);
 }
 
 void Window::text(const char* utf8)
@@ -291,12 +322,15 @@ std::optional<KeyPress> Window::nextPress(std::optional<std::chrono::millisecond
     const auto start = SteadyClock::now();
     const auto deadline = timeout ? std::optional{start + *timeout} : std::nullopt;
     for (;;) {
-        if (closed_) return KeyPress{{}, true};
+        // The presses taken before the close, then the close for good.
         if (!pending_.empty()) {
             KeyPress press = std::move(pending_.front());
             pending_.pop_front();
             return press;
         }
+        if (closed_) return KeyPress{{}, true};
+        // Toggles asked for while the events were taken, the close before them.
+        applyFullscreen();
         auto now = SteadyClock::now();
         updateBlink(now);
         updateSound(now);
@@ -310,7 +344,7 @@ std::optional<KeyPress> Window::nextPress(std::optional<std::chrono::millisecond
         if (deadline && now >= *deadline) {
             // Only what is already there.
             if (!SDL_PollEvent(&event)) return std::nullopt;
-            handle(event);
+            takeEvents(event);
             continue;
         }
         auto wakeUp = nextWakeUp();
@@ -322,7 +356,7 @@ std::optional<KeyPress> Window::nextPress(std::optional<std::chrono::millisecond
         } else {
             got = SDL_WaitEvent(&event);
         }
-        if (got) handle(event);
+        if (got) takeEvents(event);
     }
 }
 

@@ -34,10 +34,16 @@ void setHints();
 
 class Window : public Display, public Keyboard {
 public:
+    // Which of SDL's video drivers may be used: those whose waits block on the
+    // window system (x11, wayland), or any (the tests' dummy driver, whose
+    // waits poll every millisecond).
+    enum class Drivers { kWaiting, kAny };
+
     // Starts SDL's video and opens the window at the largest whole multiple of
     // 640x480 that fits the screen, its title in the catalogue's language. Null,
-    // with the reason, when there is no display.
-    static std::unique_ptr<Window> open(std::string& error, const Catalogue* catalogue = nullptr);
+    // with the reason, when there is no display or the driver cannot wait.
+    static std::unique_ptr<Window> open(std::string& error, const Catalogue* catalogue = nullptr,
+                                        Drivers drivers = Drivers::kWaiting);
     ~Window() override;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -59,8 +65,10 @@ public:
 private:
     explicit Window(SDL_Window* window);
     void render();
-    void renderCursorCell();  // the blink: only the cursor's cell changed
-    void toggleFullscreen();
+    void renderCursorCell();            // the blink: only the cursor's cell changed
+    void toggleFullscreen();            // asks for the other state; applied by applyFullscreen
+    void applyFullscreen();             // the newest state asked for, once the events are taken
+    void takeEvents(SDL_Event& first);  // `first` and every event already queued
     void openAudio();
     void text(const char* utf8);
     void updateBlink(std::chrono::steady_clock::time_point now);
@@ -79,7 +87,8 @@ private:
     std::chrono::steady_clock::time_point blinkAt_{};
     std::deque<KeyPress> pending_;
     bool closed_ = false;
-    bool dropText_ = false;  // the next text input belongs to a key already taken
+    std::optional<bool> wantFullscreen_;  // asked for and not yet applied
+    bool dropText_ = false;               // the next text input belongs to a key already taken
     int frames_ = 0;
     int beeps_ = 0;
 

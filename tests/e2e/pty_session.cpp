@@ -55,8 +55,12 @@ bool readAll(int fd, void* data, std::size_t size)
     if (child == 0) {
         ::setpgid(0, 0);
         ::tcsetpgrp(slave, ::getpid());
-        ::signal(SIGTTOU, SIG_DFL);
-        ::signal(SIGHUP, SIG_DFL);
+        // The program starts as from a shell: no signal ignored or blocked
+        // because the test runner had it so.
+        for (int sig = 1; sig <= SIGRTMAX; ++sig) ::signal(sig, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
         const int in = options.stdinTerminal ? slave : ::open("/dev/null", O_RDONLY);
         ::dup2(in, 0);
         ::dup2(slave, 1);

@@ -2,7 +2,10 @@
 // looked at as a player sees it.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+
+#include <cstdio>
 #include <cstring>
 
 #include "console/cp437.hpp"
@@ -238,9 +241,47 @@ TEST_P(EndedBySignal, LeavesTheTerminalInItsFirstStateAndDiesOfIt)
     expectFirstState(t, first);
 }
 
+// Every signal whose default action ends the process: the asked-for ones, the
+// crashes, the timers and limits, and the real-time ones.
 INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
-                         testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT),
-                         [](const auto& info) { return std::string{sigabbrev_np(info.param)}; });
+                         testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT,
+                                         SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                                         SIGXCPU, SIGXFSZ, SIGTRAP, SIGSYS, SIGIO, SIGPWR,
+                                         SIGSTKFLT, SIGRTMIN, SIGRTMIN + 7, SIGRTMAX),
+                         [](const auto& info) {
+                             const int sig = info.param;
+                             if (sig >= SIGRTMIN) return "RTMIN" + std::to_string(sig - SIGRTMIN);
+                             return std::string{sigabbrev_np(sig)};
+                         });
+
+// LINES and COLUMNS exported by a shell, stale or plain wrong: the terminal's
+// own size wins and the map stands exactly in place.
+class StaleSizeInEnvironment : public testing::TestWithParam<std::pair<const char*, const char*>> {
+};
+
+TEST_P(StaleSizeInEnvironment, MapExactlyInPlace)
+{
+    Options o = withTerm("xterm-256color");
+    o.env["LINES"] = GetParam().first;
+    o.env["COLUMNS"] = GetParam().second;
+    PtySession t{o};
+    toMap(t);
+    const std::string expected = screenOf(expectedMap());
+    ASSERT_TRUE(t.waitFor([&] { return t.screen() == expected; })) << t.screen();
+    EXPECT_EQ(t.cursor().row, 27);
+    EXPECT_EQ(t.cursor().col, 2);
+    t.send("q\r");
+    ASSERT_TRUE(t.waitFor([&] { return t.screen().find("Kiitos tuestasi") != std::string::npos; }))
+        << t.screen();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, StaleSizeInEnvironment,
+                         testing::Values(std::pair{"24", "80"}, std::pair{"10", "10"},
+                                         std::pair{"60", "200"}),
+                         [](const auto& info) {
+                             return std::string{"Lines"} + info.param.first + "Columns" +
+                                    info.param.second;
+                         });
 
 TEST(Terminal, CtrlCBreaksAndAKeyEndsWithStatusZero)
 {
@@ -416,8 +457,9 @@ INSTANTIATE_TEST_SUITE_P(
 struct BadCase {
     const char* name;
     bool terminal;
-    const char* term;
+    std::string term;
     const char* message;
+    bool corruptDescription = false;  // TERM's description in TERMINFO is broken
 };
 void PrintTo(const BadCase& c, std::ostream* os)
 {
@@ -431,14 +473,42 @@ TEST_P(BadEnvironment, OneLineOnStandardErrorStatusOneTerminalUntouched)
     const BadCase& c = GetParam();
     Options o = withTerm(c.term);
     o.stdinTerminal = c.terminal;
+    std::string terminfo;
+    if (c.corruptDescription) {
+        // A description whose string table has no end: ncurses warns about it.
+        char dir[] = "/tmp/ruhalo-terminfo-XXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        terminfo = dir;
+        ASSERT_EQ(mkdir((terminfo + "/x").c_str(), 0700), 0);
+        const unsigned char description[] = {0x1a, 0x01, 5,   0, 0, 0, 0, 0, 3, 0, 2, 0,    'x',
+                                             'b',  'a',  'd', 0, 0, 0, 0, 1, 0, 2, 0, 0x1b, '['};
+        FILE* f = std::fopen((terminfo + "/x/xbad").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(description, 1, sizeof description, f);
+        std::fclose(f);
+        o.env["TERMINFO"] = terminfo;
+        o.env["TERM"] = "xbad";
+    }
     PtySession t{o};
     const auto status = t.waitExit();
+    if (!terminfo.empty()) {
+        std::remove((terminfo + "/x/xbad").c_str());
+        rmdir((terminfo + "/x").c_str());
+        rmdir(terminfo.c_str());
+    }
     ASSERT_TRUE(status.has_value());
     EXPECT_TRUE(WIFEXITED(*status));
     EXPECT_EQ(WEXITSTATUS(*status), 1);
     const std::string err = t.stderrText();
     EXPECT_NE(err.find(c.message), std::string::npos) << err;
     EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line";
+    // Whatever TERM holds is shown escaped and cut short: no control
+    // character reaches the player's terminal, and the line stays readable.
+    EXPECT_LT(err.size(), 300u) << err.size() << " bytes";
+    for (char ch : err.substr(0, err.size() - 1)) {
+        const auto byte = static_cast<unsigned char>(ch);
+        EXPECT_TRUE(byte >= 0x20 && byte < 0x7F) << "byte " << int(byte) << " in " << err;
+    }
     t.pump(20ms);
     EXPECT_EQ(t.bytesReceived(), 0u) << "nothing written to the terminal";
 }
@@ -447,7 +517,14 @@ INSTANTIATE_TEST_SUITE_P(
     Environments, BadEnvironment,
     testing::Values(BadCase{"NotATerminal", false, "xterm-256color", "must be a terminal"},
                     BadCase{"TermUnset", true, "", "TERM is not set"},
-                    BadCase{"TermUnknown", true, "no-such-terminal", "unknown terminal type"}),
+                    BadCase{"TermUnknown", true, "no-such-terminal", "unknown terminal type"},
+                    BadCase{"TermWithEscapes", true,
+                            "\x1b[31mred\x1b]0;title\a\r\x9b"
+                            "2J",
+                            "unknown terminal type \"\\x1b[31mred\\x1b]0;title\\x07\\x0d\\x9b2J\""},
+                    BadCase{"TermVeryLong", true, std::string(20000, 'v'),
+                            "unknown terminal type \"vvvvvvvv"},
+                    BadCase{"TerminfoCorrupt", true, "xbad", "cannot place the cursor", true}),
     [](const auto& info) { return std::string{info.param.name}; });
 
 }  // namespace

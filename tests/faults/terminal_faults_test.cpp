@@ -16,8 +16,12 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -35,7 +39,13 @@ constexpr int kPatienceMs = 15000;
 
 class PtyProgram {
 public:
-    PtyProgram(int rows = 30, int cols = 80)
+    // A variable of the program's environment; a null value unsets it.
+    struct Env {
+        const char* name;
+        const char* value;
+    };
+
+    PtyProgram(int rows = 30, int cols = 80, std::initializer_list<Env> env = {})
     {
         termios modes{};
         cfmakeraw(&modes);
@@ -53,6 +63,13 @@ public:
             setenv("LANG", "C.UTF-8", 1);
             for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) unsetenv(name);
             unsetenv("ESCDELAY");
+            for (const Env& e : env) {
+                if (e.value) {
+                    setenv(e.name, e.value, 1);
+                } else {
+                    unsetenv(e.name);
+                }
+            }
             execl(RUHALO_PROGRAM, RUHALO_PROGRAM, static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -120,6 +137,7 @@ public:
             if (n <= 0) break;
             vterm_input_write(vt_, buffer, static_cast<std::size_t>(n));
             total += static_cast<std::size_t>(n);
+            bells_ += std::count(buffer, buffer + n, '\a');
         }
         return total;
     }
@@ -149,7 +167,12 @@ public:
             std::chrono::steady_clock::now() + std::chrono::milliseconds{kPatienceMs};
         for (;;) {
             int status = 0;
+            if (ended_) {
+                if (master_ >= 0) readSome();
+                return endStatus_;
+            }
             if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                endStatus_ = status;
                 ended_ = true;
                 if (master_ >= 0) readSome();
                 return status;
@@ -197,6 +220,31 @@ public:
             if (row(r).find_first_not_of(' ') != std::string::npos) return false;
         }
         return true;
+    }
+
+    long bells() const { return bells_; }
+
+    // A field of /proc/<pid>/status in its own unit (kB, a count), or -1.
+    long status(const std::string& name) const
+    {
+        std::ifstream in{"/proc/" + std::to_string(pid_) + "/status"};
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.rfind(name + ":", 0) == 0) return std::stol(line.substr(name.size() + 1));
+        }
+        return -1;
+    }
+    // How often the program has been woken or put aside by the scheduler.
+    long wakeUps() const
+    {
+        return status("voluntary_ctxt_switches") + status("nonvoluntary_ctxt_switches");
+    }
+    bool running()
+    {
+        if (ended_) return false;
+        if (waitpid(pid_, &endStatus_, WNOHANG) != pid_) return true;
+        ended_ = true;
+        return false;
     }
 
     // The processor time the program has used, in clock ticks.
@@ -249,6 +297,8 @@ private:
     int master_ = -1;
     int process_ = -1;
     bool ended_ = false;
+    int endStatus_ = 0;
+    long bells_ = 0;
     termios modes_{};
     VTerm* vt_ = nullptr;
     VTermScreen* screen_ = nullptr;
@@ -363,6 +413,203 @@ TEST(TerminalFaults, ResizeStormDuringTheTitle)
     p.type("x");
     ASSERT_TRUE(p.showsText(kIntro));
     quitFromIntroduction(p);
+    expectModesRestored(p);
+}
+
+// From the title through the introduction to the map's prompt.
+void toMap(PtyProgram& p)
+{
+    ASSERT_TRUE(p.showsText(kCredit));
+    p.type("x");
+    ASSERT_TRUE(p.showsText(kIntro));
+    p.type(" ");
+    ASSERT_TRUE(p.showsText(kMapEntry));
+    ASSERT_TRUE(p.showUntil([&] { return p.row(28).rfind("? ", 0) == 0; }));
+}
+
+// Everything the program has sent until it has been quiet for a while.
+void readUntilQuiet(PtyProgram& p)
+{
+    for (int quiet = 0; quiet < 4;) {
+        std::this_thread::sleep_for(50ms);
+        quiet = p.readSome() == 0 ? quiet + 1 : 0;
+    }
+}
+
+struct BlockedCase {
+    int sig;
+    bool inPause;  // in a news screen's pause, else at the map's prompt
+};
+void PrintTo(const BlockedCase& c, std::ostream* os)
+{
+    *os << sigabbrev_np(c.sig) << (c.inPause ? " in a pause" : " at a prompt");
+}
+
+class SignalWhileTheTerminalStopsReading : public testing::TestWithParam<BlockedCase> {};
+
+TEST_P(SignalWhileTheTerminalStopsReading, EndsWithinASecondByThatSignal)
+{
+    const BlockedCase& c = GetParam();
+    PtyProgram p;
+    ASSERT_TRUE(p.started());
+    toMap(p);
+    if (c.inPause) {
+        p.type("8\r");
+        ASSERT_TRUE(p.showsText("Päivä :"));
+    }
+    // The terminal stops reading while the program has a lot to say: each
+    // change of size is a whole new picture, far more than the terminal holds.
+    for (int i = 0; i < 80; ++i) {
+        p.resize(i % 2 ? 30 : 31, 80);
+        std::this_thread::sleep_for(2ms);
+    }
+    std::this_thread::sleep_for(300ms);
+    int pending = 0;
+    ioctl(p.master(), FIONREAD, &pending);
+    EXPECT_GT(pending, 4000) << "the terminal's buffer should be full";
+    const long ticks = p.cpuTicks();
+    const long wakeUps = p.wakeUps();
+    std::this_thread::sleep_for(1s);
+    const long blockedTicks = p.cpuTicks() - ticks;
+    const long blockedWakeUps = p.wakeUps() - wakeUps;
+    EXPECT_LT(blockedTicks, sysconf(_SC_CLK_TCK) / 10) << "ticks in 1 s, output blocked";
+    EXPECT_LT(blockedWakeUps, 20) << "wake-ups in 1 s, output blocked";
+
+    const auto sent = std::chrono::steady_clock::now();
+    kill(p.pid(), c.sig);
+    while (p.running() && std::chrono::steady_clock::now() - sent < 3s) {
+        std::this_thread::sleep_for(10ms);
+    }
+    const auto took = std::chrono::steady_clock::now() - sent;
+    std::printf(
+        "%s %s, output blocked: %ld wake-ups and %ld ticks in 1 s; ended %lld ms after "
+        "the signal\n",
+        sigabbrev_np(c.sig), c.inPause ? "in a pause" : "at a prompt", blockedWakeUps, blockedTicks,
+        static_cast<long long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    EXPECT_FALSE(p.running()) << "still running 3 s after the signal";
+    EXPECT_LT(took, 1s);
+    const int status = p.waitForEnd();
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), c.sig);
+    expectModesRestored(p);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalWhileTheTerminalStopsReading,
+                         testing::Values(BlockedCase{SIGTERM, false}, BlockedCase{SIGHUP, false},
+                                         BlockedCase{SIGINT, false}, BlockedCase{SIGTERM, true},
+                                         BlockedCase{SIGHUP, true}, BlockedCase{SIGINT, true}),
+                         [](const auto& info) {
+                             return std::string{sigabbrev_np(info.param.sig)} +
+                                    (info.param.inPause ? "InAPause" : "AtAPrompt");
+                         });
+
+TEST(TerminalFaults, SigwinchWithTheSameSizeSendsNothing)
+{
+    PtyProgram p;
+    ASSERT_TRUE(p.started());
+    toMap(p);
+    readUntilQuiet(p);
+    for (int i = 0; i < 10; ++i) {
+        kill(p.pid(), SIGWINCH);  // the size as it was
+        std::this_thread::sleep_for(10ms);
+    }
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(p.readSome(), 0u) << "bytes sent for SIGWINCH with an unchanged size";
+    p.type("q\r");
+    ASSERT_TRUE(p.showsText(kFarewell));
+}
+
+TEST(TerminalFaults, PasteOfAMegabyteAtTheMap)
+{
+    // Built with AddressSanitizer, the program keeps what it frees in a
+    // quarantine of up to 256 MB: without it the figure is the program's own.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string options =
+        std::string{asan ? asan : ""} + ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0";
+    PtyProgram p{30, 80, {{"ASAN_OPTIONS", options.c_str()}}};
+    ASSERT_TRUE(p.started());
+    toMap(p);
+    readUntilQuiet(p);
+    const long startKb = p.status("VmHWM");
+    ASSERT_GT(startKb, 0);
+    const long ticks = p.cpuTicks();
+    // Letters only: every one is a character for the line, which holds 255.
+    // A megabyte: a queue without bound would take some 35 MB for it.
+    std::string paste(1 << 20, ' ');
+    for (std::size_t i = 0; i < paste.size(); ++i) paste[i] = static_cast<char>('a' + i % 26);
+    std::size_t written = 0;
+    const auto giveUp = std::chrono::steady_clock::now() + 40s;
+    while (written < paste.size() && std::chrono::steady_clock::now() < giveUp) {
+        const ssize_t n = write(p.master(), paste.data() + written,
+                                std::min<std::size_t>(paste.size() - written, 1 << 16));
+        if (n > 0) written += static_cast<std::size_t>(n);
+        p.readSome();
+        if (n <= 0) {
+            pollfd fd{p.master(), POLLOUT | POLLIN, 0};
+            poll(&fd, 1, 100);
+        }
+    }
+    ASSERT_EQ(written, paste.size()) << "the program stopped taking keys";
+    // The line holds the first 255 letters in order, as the rows show them
+    // (the line wraps at column 80 and scrolls the map up), and no more.
+    const std::string line = "? " + paste.substr(0, 255) + " ";
+    auto shown = [&] {
+        std::string rows;
+        for (int r = 26; r <= 29; ++r) rows += p.row(r);
+        return rows.find(line) != std::string::npos;
+    };
+    ASSERT_TRUE(p.showUntil(shown)) << p.row(26) << "\n"
+                                    << p.row(27) << "\n"
+                                    << p.row(28) << "\n"
+                                    << p.row(29);
+    const long peakKb = p.status("VmHWM");
+    const double seconds = double(p.cpuTicks() - ticks) / sysconf(_SC_CLK_TCK);
+    std::printf(
+        "1 MB pasted at the map: peak memory %ld kB at the map, %ld kB after; %.1f s of "
+        "processor time; %ld bells\n",
+        startKb, peakKb, seconds, p.bells());
+    EXPECT_LE(peakKb, 2 * startKb) << "kB of peak memory, " << startKb << " kB at the map";
+    EXPECT_LT(p.bells(), 20000) << "a bell for each refused key";
+    // The game answers afterwards: the line emptied, then the way out.
+    p.type("\x15q\r");
+    ASSERT_TRUE(p.showsText(kFarewell));
+    p.type(" ");
+    const int status = p.waitForEnd();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+
+TEST(TerminalFaults, CtrlZWithNoJobControlLeavesTheModesAlone)
+{
+    // Under forkpty the program leads its own session: no shell can resume
+    // it, and a stop would be thrown away.
+    PtyProgram p;
+    ASSERT_TRUE(p.started());
+    toMap(p);
+    for (int trial = 0; trial < 3; ++trial) {
+        readUntilQuiet(p);
+        p.type("\x1a");
+        // Ctrl+\ again and again: in a moment with the terminal's signals on
+        // it would end the game by SIGQUIT.
+        bool signalsOn = false;
+        const auto until = std::chrono::steady_clock::now() + 300ms;
+        while (std::chrono::steady_clock::now() < until && p.running()) {
+            p.type("\x1c");
+            termios now{};
+            tcgetattr(p.master(), &now);
+            signalsOn = signalsOn || (now.c_lflag & (ISIG | ICANON | ECHO)) != 0;
+            std::this_thread::sleep_for(200us);
+        }
+        ASSERT_TRUE(p.running()) << "ended in trial " << trial;
+        EXPECT_FALSE(signalsOn) << "the terminal's modes went back in trial " << trial;
+        // Nothing is put back and drawn again: the terminal was never handed over.
+        EXPECT_EQ(p.readSome(), 0u) << "bytes sent for Ctrl+Z in trial " << trial;
+    }
+    p.type("q\r");
+    ASSERT_TRUE(p.showsText(kFarewell));
+    p.type(" ");
+    const int status = p.waitForEnd();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     expectModesRestored(p);
 }
 
