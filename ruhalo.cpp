@@ -1,5 +1,7 @@
 #include "ruhalo.hpp"
 
+#include "game/snapshot.hpp"
+
 namespace ruhalo {
 
 Next ProgramStart(Game& game)
@@ -11,18 +13,29 @@ Next ProgramStart(Game& game)
     return TitleScreen;
 }
 
-void runScreens(Game& game, Next first)
+void runScreens(Game& game, Next first, const ScreenHook& atScreen)
 {
     // Screens never call screens: each returns its successor, so the stack stays flat.
     for (Next screen = first; screen && !game.console.ended(); screen = screen(game)) {
+        if (atScreen) atScreen(game, screen);
     }
 }
 
 int runRuhalo(Display& display, Keyboard& keyboard, Clock& clock)
 {
+    return runRuhalo(display, keyboard, clock, {}, {});
+}
+
+int runRuhalo(Display& display, Keyboard& keyboard, Clock& clock, std::string_view snapshot,
+              const ScreenHook& atScreen)
+{
     Console console{display, keyboard, clock};
     Game game{console, {}};
-    runScreens(game, ProgramStart);
+    Next first = ProgramStart;
+    if (!snapshot.empty()) {
+        if (Next saved = restoreSnapshot(game, snapshot)) first = saved;
+    }
+    runScreens(game, first, atScreen);
     return 0;
 }
 
