@@ -13,7 +13,7 @@ Next ProgramStart(Game& game)
     return TitleScreen;
 }
 
-void runScreens(Game& game, Next first, const ScreenHook& atScreen)
+void runScreens(Game& game, Next first, ScreenHook atScreen)
 {
     // Screens never call screens: each returns its successor, so the stack stays flat.
     for (Next screen = first; screen && !game.console.ended(); screen = screen(game)) {
@@ -23,11 +23,11 @@ void runScreens(Game& game, Next first, const ScreenHook& atScreen)
 
 int runRuhalo(Display& display, Keyboard& keyboard, Clock& clock)
 {
-    return runRuhalo(display, keyboard, clock, {}, {});
+    return runRuhalo(display, keyboard, clock, {}, nullptr);
 }
 
 int runRuhalo(Display& display, Keyboard& keyboard, Clock& clock, std::string_view snapshot,
-              const ScreenHook& atScreen)
+              ScreenHook atScreen)
 {
     Console console{display, keyboard, clock};
     Game game{console, {}};

@@ -2,7 +2,6 @@
 // front end builds its ports and calls runRuhalo from its own main().
 #pragma once
 
-#include <functional>
 #include <string_view>
 
 #include "console/ports.hpp"
@@ -11,10 +10,10 @@
 namespace ruhalo {
 
 // Called as each screen is about to run (e.g. to keep a snapshot of the game there).
-using ScreenHook = std::function<void(const Game& game, Next screen)>;
+using ScreenHook = void (*)(const Game& game, Next screen);
 
 // Runs screens from `first` until one ends the program or the input goes away.
-void runScreens(Game& game, Next first, const ScreenHook& atScreen = {});
+void runScreens(Game& game, Next first, ScreenHook atScreen = nullptr);
 
 // A whole run of the program; returns its exit status (0 on every end).
 int runRuhalo(Display& display, Keyboard& keyboard, Clock& clock);
@@ -22,6 +21,6 @@ int runRuhalo(Display& display, Keyboard& keyboard, Clock& clock);
 // A run that starts where a snapshot (game/snapshot.hpp) says, or with a new
 // game when it is empty or not one; atScreen is called before every screen.
 int runRuhalo(Display& display, Keyboard& keyboard, Clock& clock, std::string_view snapshot,
-              const ScreenHook& atScreen);
+              ScreenHook atScreen);
 
 }  // namespace ruhalo

@@ -115,10 +115,11 @@ TEST(Snapshot, DamagedOrForeignTextIsRefused)
 // damaged one shows the title.
 TEST(Snapshot, ARunStartedFromOneComesBackAtItsScreen)
 {
-    std::vector<std::pair<std::string, std::string>> kept;
-    const ScreenHook keep = [&](const Game& game, Next screen) {
+    static std::vector<std::pair<std::string, std::string>> kept;
+    const ScreenHook keep = [](const Game& game, Next screen) {
         kept.emplace_back(screenName(screen), saveSnapshot(game, screen));
     };
+    kept.clear();
     Ports first;
     first.keys.type("x\rtuli miehet\rtuli miehet\r6\r2\r");
     runRuhalo(first.display, first.keys, first.clock, {}, keep);

@@ -16,6 +16,7 @@
 #include "console/keys.hpp"
 #include "console/ports.hpp"
 #include "frontends/raster/raster.hpp"
+#include "game/snapshot.hpp"
 #include "ruhalo.hpp"
 
 namespace {
@@ -42,10 +43,11 @@ EM_JS(void, pageShow, (const std::uint8_t* pixels, const std::uint8_t* cells, in
 EM_JS(void, pageBeep, (), { ruhaloPage.beep(); });
 
 // Copies the oldest key press into out (up to two bytes) and returns its
-// length: 0 for a press with no keystroke, -1 when none waits.
+// length: 0 for a press with no keystroke, -2 for a tap, -1 when none waits.
 EM_JS(int, pageTakePress, (std::uint8_t* out), {
     const press = ruhaloPage.takePress();
     if (press === null) return -1;
+    if (press === 'tap') return -2;
     HEAPU8.set(press, out);
     return press.length;
 });
@@ -60,6 +62,22 @@ EM_JS(int, pageHundredthsSinceMidnight, (), {
 });
 
 EM_JS(void, pageEnded, (), { ruhaloPage.ended(); });
+
+EM_JS(void, pageWaiting, (int what), { ruhaloPage.waitingFor(what); });
+
+// The game as the next screen begins (printable ASCII lines), kept by the page
+// when that screen waits at a menu's prompt; or nothing more to keep.
+EM_JS(void, pageSnapshot, (const char* text, int length), {
+    ruhaloPage.snapshot(String.fromCharCode.apply(null, HEAPU8.subarray(text, text + length)));
+});
+EM_JS(void, pageForget, (), { ruhaloPage.forget(); });
+
+// The snapshot this tab kept, if any: its length, then its bytes.
+EM_JS(int, pageSavedLength, (), { return ruhaloPage.saved().length; });
+EM_JS(void, pageSavedCopy, (char* out), {
+    const text = ruhaloPage.saved();
+    for (let i = 0; i < text.length; ++i) HEAPU8[out + i] = text.charCodeAt(i);
+});
 // clang-format on
 
 namespace raster = ruhalo::raster;
@@ -98,6 +116,7 @@ public:
         }
     }
     void beep() override { pageBeep(); }
+    void waiting(ruhalo::Wait what) override { pageWaiting(static_cast<int>(what)); }
 
 private:
     // Copies a cell's pixels out of the picture, row by row.
@@ -132,6 +151,7 @@ private:
     {
         std::uint8_t bytes[2] = {};
         const int length = pageTakePress(bytes);
+        if (length == -2) return KeyPress{{}, false, true};
         if (length < 0) return std::nullopt;
         return KeyPress{
             std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)),
@@ -160,6 +180,12 @@ EMSCRIPTEN_KEEPALIVE int ruhalo_cp437(int codepoint)
     return code ? *code : -1;
 }
 
+// The Unicode character of a code page 437 code, for the screen's text.
+EMSCRIPTEN_KEEPALIVE int ruhalo_unicode(int code)
+{
+    return static_cast<int>(ruhalo::cp437::toUnicode(static_cast<std::uint8_t>(code)));
+}
+
 // The scan code of Alt with this letter, 0 for a character that is not a letter key.
 EMSCRIPTEN_KEEPALIVE int ruhalo_alt_scan(int letter)
 {
@@ -172,7 +198,19 @@ int main()
     PageDisplay display;
     PageKeyboard keyboard;
     PageClock clock;
-    const int status = ruhalo::runRuhalo(display, keyboard, clock);
+    // A game this tab kept comes back where it was; the farewell and the game
+    // over keep nothing.
+    std::string saved(static_cast<std::size_t>(pageSavedLength()), '\0');
+    if (!saved.empty()) pageSavedCopy(saved.data());
+    const int status = ruhalo::runRuhalo(
+        display, keyboard, clock, saved, [](const ruhalo::Game& game, ruhalo::Next screen) {
+            if (screen == ruhalo::FarewellScreen || screen == ruhalo::GameOverScreen) {
+                pageForget();
+                return;
+            }
+            const std::string text = ruhalo::saveSnapshot(game, screen);
+            pageSnapshot(text.data(), static_cast<int>(text.size()));
+        });
     // The game's last screen is not kept: the page shows a blank one.
     display.present(Grid{}, std::nullopt);
     pageEnded();

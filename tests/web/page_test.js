@@ -42,6 +42,11 @@ const siteFiles = {
     '/ruhalo.js': ['ruhalo.js', 'text/javascript'],
     '/ruhalo.wasm': ['ruhalo.wasm', 'application/wasm'],
     '/font-license.txt': ['font-license.txt', 'text/plain; charset=utf-8'],
+    '/sw.js': ['sw.js', 'text/javascript'],
+    '/manifest.webmanifest': ['manifest.webmanifest', 'application/manifest+json'],
+    '/icon.svg': ['icon.svg', 'image/svg+xml'],
+    '/icon-192.png': ['icon-192.png', 'image/png'],
+    '/icon-512.png': ['icon-512.png', 'image/png'],
 };
 for (const [file] of Object.values(siteFiles)) {
     if (!fs.existsSync(path.join(site, file))) {
@@ -147,15 +152,18 @@ const cellOf = (picture, mark) => {
 };
 
 // The canvas and the grid it was drawn from, read in one turn of the page, then
-// the grid rendered by the native raster: every pixel must match. Over the
-// cursor's cell lies the blink's other phase, a canvas of one cell in the
-// picture's own pixels with the cell as it is with the cursor hidden: that
-// must match too. Returns the lit pixels and both native pictures.
+// the grid rendered by the native raster: every pixel must match. Between
+// whole steps of device pixels the canvas holds the picture enlarged k times,
+// pixel by pixel, which the page then reduces smoothly: then each of its
+// pixels must be the native pixel it enlarges. Over the cursor's cell lies the
+// blink's other phase, a canvas of one cell in the picture's own pixels with
+// the cell as it is with the cursor hidden: that must match too. Returns the
+// lit pixels and both native pictures.
 async function comparePicture(name) {
     const shot = await page.evaluate(() => {
         const canvas = document.getElementById('screen');
         const cursor = document.getElementById('cursor');
-        const pixels = canvas.getContext('2d').getImageData(0, 0, 640, 480).data;
+        const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
         const shown = ruhaloPage.shown;
         const mark = shown.mark;
         const frame = new Uint8Array(4804);
@@ -180,11 +188,13 @@ async function comparePicture(name) {
                 at: [cursor.offsetParent === canvas.offsetParent, cursor.offsetLeft, cursor.offsetTop,
                      cursor.offsetWidth, cursor.offsetHeight].join(),
                 pixels: base64(new Uint8Array(
-                    cursor.getContext('2d').getImageData(0, 0, 8, 16).data.buffer)),
+                    cursor.getContext('2d').getImageData(0, 0, cursor.width, cursor.height).data.buffer)),
             },
         };
     });
-    check(shot.width === 640 && shot.height === 480, `${name}: the canvas is 640x480`);
+    const k = shot.width / 640;
+    check(Number.isInteger(k) && k >= 1 && shot.height === 480 * k,
+          `${name}: the canvas is 640x480 or a whole multiple, not ${shot.width}x${shot.height}`);
     const framePath = path.join(scratch, `${name}.frame`);
     const picturePath = path.join(scratch, `${name}.rgba`);
     const hiddenPath = path.join(scratch, `${name}-hidden.rgba`);
@@ -193,29 +203,42 @@ async function comparePicture(name) {
     const expected = fs.readFileSync(picturePath);
     const hidden = fs.readFileSync(hiddenPath);
     const actual = Buffer.from(shot.pixels, 'base64');
-    assert.equal(actual.length, 640 * 480 * 4, `${name}: canvas bytes`);
+    assert.equal(actual.length, 640 * 480 * 4 * k * k, `${name}: canvas bytes`);
     assert.equal(expected.length, 640 * 480 * 4, `${name}: rendered bytes`);
     let differing = 0;
     let lit = 0;
+    for (let y = 0; y < 480 * k; ++y) {
+        for (let x = 0; x < 640 * k; ++x) {
+            const p = (Math.floor(y / k) * 640 + Math.floor(x / k)) * 4;
+            if (actual.readUInt32LE((y * 640 * k + x) * 4) !== expected.readUInt32LE(p)) differing += 1;
+        }
+    }
     for (let p = 0; p < 640 * 480 * 4; p += 4) {
-        if (actual.readUInt32LE(p) !== expected.readUInt32LE(p)) differing += 1;
         if (expected[p] || expected[p + 1] || expected[p + 2]) lit += 1;
     }
-    check(differing === 0, `${name}: ${differing} pixels differ from the native picture`);
+    check(differing === 0, `${name}: ${differing} pixels differ from the native picture` +
+                               (k > 1 ? ` enlarged ${k} times` : ''));
 
     const mark = shot.mark;
     const overlay = shot.overlay;
     check(overlay.shown === (mark !== null), `${name}: the blink's cell shows only with a cursor`);
     if (mark) {
-        const at = [true, (mark.col - 1) * 8, (mark.row - 1) * 16, 8, 16].join();
+        const at = [true, (mark.col - 1) * 8 * k, (mark.row - 1) * 16 * k, 8 * k, 16 * k].join();
         check(overlay.at === at, `${name}: the blink's cell lies at ${overlay.at}, not ${at}`);
         const cell = cellOf(hidden, mark);
-        check(Buffer.from(overlay.pixels, 'base64').equals(cell),
+        const big = Buffer.alloc(8 * 16 * 4 * k * k);
+        for (let y = 0; y < 16 * k; ++y) {
+            for (let x = 0; x < 8 * k; ++x) {
+                cell.copy(big, (y * 8 * k + x) * 4, (Math.floor(y / k) * 8 + Math.floor(x / k)) * 4,
+                          (Math.floor(y / k) * 8 + Math.floor(x / k)) * 4 + 4);
+            }
+        }
+        check(Buffer.from(overlay.pixels, 'base64').equals(big),
               `${name}: the blink's cell is not the native cell with the cursor hidden`);
         check(!cell.equals(cellOf(expected, mark)), `${name}: the blink changes the cursor's cell`);
     }
-    console.log(`${name}: ${lit} lit pixels, 0 differing`);
-    return {lit, expected, hidden};
+    console.log(`${name}: ${lit} lit pixels, 0 differing${k > 1 ? ` (enlarged ${k} times)` : ''}`);
+    return {lit, expected, hidden, k};
 }
 
 // The pixels of a PNG as Chromium writes its screenshots (8 bits a channel, RGB
