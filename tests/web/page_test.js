@@ -1016,6 +1016,12 @@ async function main() {
     check(['/', '/ruhalo.js', '/ruhalo.wasm'].every((p) => served.includes(p)),
           `the page loaded its files: ${served.join(', ')}`);
     check(errors.length === 0, `errors in the page: ${errors.join('; ')}`);
+    // The budget: every file the page loaded (its worker keeps the same), together.
+    const loaded = [...new Set(served)].filter((p) => siteFiles[p] && p !== '/')
+        .map((p) => [siteFiles[p][0], fs.statSync(path.join(site, siteFiles[p][0])).size]);
+    const bytes = loaded.reduce((sum, [, size]) => sum + size, 0);
+    check(bytes < 120 * 1024, `the page loads ${bytes} bytes, over 120 KB: ${loaded.join('; ')}`);
+    console.log(`the page loads ${loaded.length} files, ${bytes} bytes`);
     console.log(`page test: ${checks} checks passed`);
 }
 
