@@ -322,6 +322,8 @@ var ruhaloPage = (function () {
         }
     }
 
+    let echo = null;  // what the key now down has sent already, as takeInput names it
+
     window.addEventListener('keydown', function (event) {
         wakeAudio();
         // As in the window: F11 or Alt+Enter switch fullscreen and do not reach the game.
@@ -351,8 +353,13 @@ var ruhaloPage = (function () {
         }
         // Function keys other than those stay the browser's, though the game sees them.
         if (!/^F\d+$/.test(event.key) && !modifiers.has(event.key)) event.preventDefault();
+        // Some on-screen keyboards send the text as well, whatever the page says:
+        // until the key comes up, that same text is the key's, not new typing.
+        echo = character ? 'text ' + event.key : event.key === 'Enter' ? 'break'
+                                               : event.key === 'Backspace' ? 'back' : null;
         press(bytes);
     });
+    window.addEventListener('keyup', function () { echo = null; });
 
     // The text field: what a keyboard typed into it reaches the game once, in
     // order, and the field is emptied. A change the browser offers first
@@ -363,6 +370,14 @@ var ruhaloPage = (function () {
     let composing = false;
     function takeInput(event) {
         const kind = event.inputType || '';
+        const data = event.data !== null && event.data !== undefined ? event.data
+                     : event.dataTransfer ? event.dataTransfer.getData('text/plain') : '';
+        const said = kind === 'insertLineBreak' || kind === 'insertParagraph' ? 'break'
+                     : kind === 'deleteContentBackward' ? 'back' : 'text ' + data;
+        if (echo !== null && said === echo) {
+            echo = null;
+            return;
+        }
         if (kind === 'insertLineBreak' || kind === 'insertParagraph') {
             send([13]);
         } else if (kind === 'deleteContentBackward' || kind === 'deleteWordBackward' ||
@@ -371,8 +386,7 @@ var ruhaloPage = (function () {
         } else if (kind === 'deleteContentForward' || kind === 'deleteWordForward') {
             send([0, 83]);
         } else if (kind.indexOf('insert') === 0) {
-            sendText(event.data !== null && event.data !== undefined ? event.data
-                     : event.dataTransfer ? event.dataTransfer.getData('text/plain') : '');
+            sendText(data);
         }
     }
     typing.addEventListener('beforeinput', function (event) {

@@ -819,6 +819,19 @@ async function desktopKeys(browser, origin, errors) {
     await settle('key', 'Poliisilaitos');
     await page.click('#stage');
     check(await focusedId() === 'typing', 'desktop: a click at the prompt focuses the field');
+    // A keyboard that sends a real key and its text as well: until the key
+    // comes up, that text is the key's; after, it is new typing.
+    devtools = await context.newCDPSession(page);
+    const insert = (data) => page.evaluate((text) => document.getElementById('typing').dispatchEvent(
+        new InputEvent('beforeinput', {inputType: 'insertText', data: text, cancelable: true, bubbles: true})), data);
+    await devtools.send('Input.dispatchKeyEvent', {type: 'keyDown', key: 'k', code: 'KeyK',
+                                                   windowsVirtualKeyCode: 75, text: 'k', unmodifiedText: 'k'});
+    await insert('k');
+    await devtools.send('Input.dispatchKeyEvent', {type: 'keyUp', key: 'k', code: 'KeyK', windowsVirtualKeyCode: 75});
+    await insert('j');
+    await settlePrompt('? kj');
+    await page.keyboard.press('Escape');
+    await settlePrompt('?');
     await page.keyboard.press('Tab');
     let s = await settle('key');
     check(s.mark.col === 11, `desktop: Tab is the editor's (the cursor at ${s.mark.col})`);
