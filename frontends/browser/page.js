@@ -147,8 +147,8 @@ var ruhaloPage = (function () {
     page.waitingFor = function (what) {
         const before = lastWait;
         lastWait = what;
-        typing.setAttribute('aria-label', what === LINE ? 'Valinta: kirjoita ja paina Enter'
-                                                        : 'Jatka: paina näppäintä tai napauta');
+        const label = what === LINE ? 'Valinta: kirjoita ja paina Enter' : 'Jatka: paina näppäintä tai napauta';
+        if (typing.getAttribute('aria-label') !== label) typing.setAttribute('aria-label', label);
         if (what === LINE) keep();
         if (what === LINE || what === KEY || what === PAUSE || (what === FRAME && before !== FRAME)) {
             announce();
@@ -385,7 +385,9 @@ var ruhaloPage = (function () {
             send([8]);
         } else if (kind === 'deleteContentForward' || kind === 'deleteWordForward') {
             send([0, 83]);
-        } else if (kind.indexOf('insert') === 0) {
+        } else if (kind.indexOf('insert') === 0 && kind !== 'insertReplacementText') {
+            // (A replacement, such as a correction, would change text the game
+            // already has: the field holds none of it to replace.)
             sendText(data);
         }
     }
@@ -415,7 +417,11 @@ var ruhaloPage = (function () {
     function tapped() {
         wakeAudio();
         if (page.over || !runtimeReady) return;
-        if (lastWait === LINE) typing.focus({preventScroll: true});
+        if (lastWait === LINE) {
+            // Focus again: a keyboard the player closed reopens only on a new focus.
+            if (document.activeElement === typing) typing.blur();
+            typing.focus({preventScroll: true});
+        }
         send(TAP);
     }
     stage.addEventListener('mousedown', keepFocus);
