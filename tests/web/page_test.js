@@ -862,8 +862,11 @@ async function reloadKeeps(browser, origin, errors) {
     await settle('key', 'uuden Roruvod-pelin');
     await page.keyboard.press('Enter');
     await settle('key', 'Poliisilaitos');
+    // Two hidden hires, so that the Don cannot end the game.
     await type('tuli miehet\n');
     await settle('key', 'Roruvod :   1');
+    await type('tuli miehet\n');
+    await settle('key', 'Roruvod :   2');
     await type('8\n');
     let s = await settle('key');
     await page.keyboard.press('Shift');
@@ -873,7 +876,7 @@ async function reloadKeeps(browser, origin, errors) {
     await page.reload();
     s = await settle('key', 'P.iv. :   2');
     check(screenText(s) === before, `reload: the map comes back as it was:\n${screenText(s).match(/.{80}/g).join('\n')}`);
-    check(screenText(s).includes(money) && screenText(s).includes('Roruvod :   1'),
+    check(screenText(s).includes(money) && screenText(s).includes('Roruvod :   2'),
           'reload: the same money, henchmen and day');
     check(s.timers.timeouts === 0, 'reload: straight to the map, no title');
     await comparePicture('reload-map');
