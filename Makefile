@@ -21,6 +21,8 @@ SOAK_DAYS ?= 1000000
 WEB ?= build-web
 WEB_PORT ?= 8000
 WEB_FLAGS ?= -DCMAKE_BUILD_TYPE=MinSizeRel -DRUHALO_WERROR=ON
+# Every file the page loads (its budget is 120 KB together).
+WEB_PAGE_FILES := index.html ruhalo.js ruhalo.wasm sw.js manifest.webmanifest icon.svg icon-192.png icon-512.png
 # Debian's emscripten finds its JavaScript tools (acorn) only through NODE_PATH.
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 # The browser test's driver, pinned by tests/web/package-lock.json.
@@ -74,7 +76,7 @@ check-floats: build
 web-build: setup
 	@$(WEB_ENV) emcmake cmake -S . -B $(WEB) $(if $(wildcard $(WEB)/CMakeCache.txt),,$(GENERATOR)) $(WEB_FLAGS) >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB) --parallel $(JOBS)
-	@echo "Page: $$(cat $(WEB)/site/index.html $(WEB)/site/ruhalo.js $(WEB)/site/ruhalo.wasm | wc -c) bytes in $(WEB)/site"
+	@echo "Page: $$(cd $(WEB)/site && cat $(WEB_PAGE_FILES) | wc -c) bytes in $(WEB)/site (every file the page loads)"
 
 web: web-build
 	@echo "Play at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"

@@ -1,5 +1,7 @@
 #include "ruhalo.hpp"
 
+#include "game/snapshot.hpp"
+
 namespace ruhalo {
 
 Next ProgramStart(Game& game)
@@ -11,19 +13,24 @@ Next ProgramStart(Game& game)
     return TitleScreen;
 }
 
-void runScreens(Game& game, Next first)
+void runScreens(Game& game, Next first, ScreenHook atScreen)
 {
     // Screens never call screens: each returns its successor, so the stack stays flat.
     for (Next screen = first; screen && !game.console.ended(); screen = screen(game)) {
+        if (atScreen) atScreen(game, screen);
     }
 }
 
-int runRuhalo(Display& display, Keyboard& keyboard, Clock& clock, const Catalogue* catalogue)
+int runRuhalo(Display& display, Keyboard& keyboard, Clock& clock, const RunOptions& options)
 {
     Console console{display, keyboard, clock};
-    console.setCatalogue(catalogue);
+    console.setCatalogue(options.catalogue);
     Game game{console, {}};
-    runScreens(game, ProgramStart);
+    Next first = ProgramStart;
+    if (!options.snapshot.empty()) {
+        if (Next saved = restoreSnapshot(game, options.snapshot)) first = saved;
+    }
+    runScreens(game, first, options.atScreen);
     return 0;
 }
 

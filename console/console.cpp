@@ -136,6 +136,12 @@ void Console::takeIn(const KeyPress& press)
         end(EndReason::kInputClosed);
         return;
     }
+    if (press.tap) {
+        // The title and a key wait take it as an empty keystroke; a pause ends on
+        // it as on any press, leaving nothing; the prompt ignores it.
+        if (wait_ == Wait::kKey || wait_ == Wait::kFrame) queue_.emplace_back();
+        return;
+    }
     if (!press.keystroke.empty()) queue_.push_back(press.keystroke);
 }
 
@@ -174,10 +180,10 @@ bool Console::blockForPress(std::optional<std::chrono::milliseconds> timeout)
     return true;
 }
 
-std::string Console::pollKey()
+std::optional<std::string> Console::pollKey()
 {
     takeInWaiting();
-    if (queue_.empty()) return {};
+    if (queue_.empty()) return std::nullopt;
     std::string key = std::move(queue_.front());
     queue_.pop_front();
     return key;

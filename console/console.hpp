@@ -58,7 +58,8 @@ public:
     void printZoned(std::string_view text);
     void printNumber(float value);
     std::string promptLine();
-    std::string pollKey();
+    // The oldest keystroke, if one waits: empty for a tap.
+    std::optional<std::string> pollKey();
     void waitKey();
     void flushKeys();
     void pause(Limit limit = Limit::kNone);

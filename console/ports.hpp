@@ -61,6 +61,9 @@ struct KeyPress {
     std::string keystroke;
     // The input has gone away (hang-up, end of file, window closed): the program ends.
     bool closed = false;
+    // A tap on a touch screen, with no keystroke: it stands for a key where any
+    // key will do (the title, a key wait, a pause) and is nothing at the prompt.
+    bool tap = false;
 };
 
 class Keyboard {

@@ -1,4 +1,5 @@
 // Everything the game remembers, in one record that lives for the whole run.
+// A new field goes into the snapshot too (game/snapshot.cpp).
 #pragma once
 
 #include <string>

@@ -79,10 +79,10 @@ Next TitleScreen(Game& game)
     con.setColor(15);
 
     auto nextFrame = con.now();
-    // The poll at the start of a cycle is the only way out: a key pressed
+    // The poll at the start of a cycle is the only way out: a key (or a tap) pressed
     // mid-cycle ends the title after that cycle's fifth frame, which is then
     // drawn without waiting.
-    while (!con.ended() && con.pollKey().empty()) {
+    while (!con.ended() && !con.pollKey()) {
         for (s.titleFrame = 1; s.titleFrame <= 5; s.titleFrame += 1) {
             drawFrame(game);
             nextFrame += kFrameInterval;

@@ -401,7 +401,7 @@ TEST(ConsoleKeys, KeyWaitTakesBothCharactersOfAnExtendedKey)
     Rig r;
     r.press({ext(key::kUp)});
     r.con.waitKey();
-    EXPECT_EQ(r.con.pollKey(), "");
+    EXPECT_EQ(r.con.pollKey(), std::nullopt);
     EXPECT_EQ(r.con.queued(), 0u);
 }
 
@@ -446,7 +446,7 @@ TEST(ConsoleKeys, PollTakesWaitingKeysWithoutBlocking)
     r.keys.typeAhead("x");
     r.keys.type("y");  // typed only while the program waits
     EXPECT_EQ(r.con.pollKey(), "x");
-    EXPECT_EQ(r.con.pollKey(), "");
+    EXPECT_EQ(r.con.pollKey(), std::nullopt);
     EXPECT_EQ(r.keys.blockingWaits(), 0);
 }
 
@@ -522,6 +522,44 @@ TEST(ConsoleEnd, ClosedInputEndsEveryWait)
     r.con.pause();
     r.con.waitKey();
     EXPECT_EQ(r.con.promptLine(), "");
+}
+
+// A tap ends the title's frame wait, a key wait and a pause and types nothing;
+// at the prompt it is nothing at all.
+TEST(ConsoleTap, EndsWhereAnyKeyWillDoAndIsNothingAtThePrompt)
+{
+    Rig frame;
+    frame.keys.tap();
+    frame.con.waitUntil(frame.clock.steady() + milliseconds{55});
+    EXPECT_EQ(frame.con.pollKey(), "");  // the title's way out: a press, with no keystroke
+    EXPECT_EQ(frame.con.pollKey(), std::nullopt);
+    EXPECT_EQ(frame.clock.steady(), milliseconds{0});
+
+    Rig key;
+    key.keys.tap();
+    key.keys.type("x");
+    key.con.waitKey();
+    EXPECT_EQ(key.con.queued(), 0u);
+    EXPECT_EQ(key.con.pollKey(), std::nullopt);  // "x" was typed only for a later wait
+    key.con.waitKey();
+    EXPECT_FALSE(key.con.ended());
+
+    Rig pause;
+    pause.keys.tap();
+    pause.keys.type("\r");
+    pause.con.pause();
+    EXPECT_EQ(pause.con.queued(), 0u);
+    EXPECT_EQ(pause.con.promptLine(), "");
+    EXPECT_FALSE(pause.con.ended());
+
+    Rig prompt;
+    prompt.keys.tap();
+    prompt.keys.type("a");
+    prompt.keys.tap();
+    prompt.keys.type("\r");
+    EXPECT_EQ(prompt.con.promptLine(), "a");
+    EXPECT_EQ(prompt.text(1), "? a");
+    EXPECT_FALSE(prompt.con.ended());
 }
 
 // Rolls

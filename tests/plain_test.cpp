@@ -156,7 +156,7 @@ Played play(std::string_view input, std::string_view codeset = "UTF-8",
     {
         PlainFrontEnd frontEnd{in[0], ::fileno(out), -1, Charset{codeset}};
         FixedTimeClock clock;
-        played.status = runRuhalo(frontEnd, frontEnd, clock, catalogue);
+        played.status = runRuhalo(frontEnd, frontEnd, clock, {.catalogue = catalogue});
     }
     ::close(in[0]);
     std::rewind(out);

@@ -57,6 +57,13 @@ Scenario& Scenario::pressWithoutKeystroke()
     return press({});
 }
 
+Scenario& Scenario::tap()
+{
+    keyboard_.tap();
+    settle();
+    return *this;
+}
+
 Scenario& Scenario::typeAhead(std::string_view text)
 {
     keyboard_.typeAhead(text);

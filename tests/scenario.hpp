@@ -35,6 +35,7 @@ public:
     Scenario& type(std::string_view text);
     Scenario& press(std::string keystroke);      // one keystroke, e.g. key::extended(key::kUp)
     Scenario& pressWithoutKeystroke();           // Shift alone
+    Scenario& tap();                             // a tap on a touch screen
     Scenario& typeAhead(std::string_view text);  // already there for any poll
     Scenario& wait(std::chrono::milliseconds ms);
     Scenario& run();  // no new keys: lets the game reach its next wait

@@ -104,6 +104,20 @@ TEST(TitleScreen, AKeyEndsItAfterTheCycleWithoutWaitingAndIsUsedUp)
     EXPECT_EQ(s.console().queued(), 0u);
 }
 
+// Taps alone play from the title to the map's prompt, where a tap types nothing.
+TEST(TitleScreen, TapsEndTheTitleAndTheIntroductionButTypeNothingAtTheMap)
+{
+    Scenario s{ProgramStart};
+    s.tap();
+    EXPECT_EQ(s.current(), "IntroScreen");
+    s.tap();
+    EXPECT_EQ(s.current(), "CityMap");
+    s.tap();
+    EXPECT_EQ(s.current(), "CityMap");
+    EXPECT_EQ(s.console().cursorMark()->col, 3);
+    EXPECT_EQ(s.console().queued(), 0u);
+}
+
 TEST(TitleScreen, TheWholeStartOfAGame)
 {
     Scenario s{ProgramStart};

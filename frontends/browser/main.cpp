@@ -18,6 +18,7 @@
 #include "console/keys.hpp"
 #include "console/ports.hpp"
 #include "frontends/raster/raster.hpp"
+#include "game/snapshot.hpp"
 #include "ruhalo.hpp"
 
 namespace {
@@ -44,10 +45,11 @@ EM_JS(void, pageShow, (const std::uint8_t* pixels, const std::uint8_t* cells, in
 EM_JS(void, pageBeep, (), { ruhaloPage.beep(); });
 
 // Copies the oldest key press into out (up to two bytes) and returns its
-// length: 0 for a press with no keystroke, -1 when none waits.
+// length: 0 for a press with no keystroke, -2 for a tap, -1 when none waits.
 EM_JS(int, pageTakePress, (std::uint8_t* out), {
     const press = ruhaloPage.takePress();
     if (press === null) return -1;
+    if (press === 'tap') return -2;
     HEAPU8.set(press, out);
     return press.length;
 });
@@ -88,17 +90,49 @@ EM_JS(void, pageLanguage, (const char* code, const char* switching), {
 EM_JS(void, pageText, (const char* id, const char* text), {
     ruhaloPage.text(UTF8ToString(id), UTF8ToString(text));
 });
+EM_JS(void, pageWaiting, (int what), { ruhaloPage.waitingFor(what); });
+
+// The game as the next screen begins (printable ASCII lines), kept by the page
+// when that screen waits at a menu's prompt; or nothing more to keep.
+EM_JS(void, pageSnapshot, (const char* text, int length), {
+    ruhaloPage.snapshot(String.fromCharCode.apply(null, HEAPU8.subarray(text, text + length)));
+});
+EM_JS(void, pageForget, (), { ruhaloPage.forget(); });
+
+// The snapshot this tab kept, if any: its length, then its bytes.
+EM_JS(int, pageSavedLength, (), { return ruhaloPage.saved().length; });
+EM_JS(void, pageSavedCopy, (char* out), {
+    const text = ruhaloPage.saved();
+    for (let i = 0; i < text.length; ++i) HEAPU8[out + i] = text.charCodeAt(i);
+});
 // clang-format on
 
 struct PageWord {
     const char* id;
     std::string_view text;
 };
-// The bar's own words, as index.html has them in Finnish.
+// The page's own words, as index.html and page.js have them in Finnish: "id"
+// is an element's text, "id@attribute" one of its attributes, "@name" a word
+// of the page's script.
 constexpr PageWord kPageWords[] = {
     // TRANSLATORS: the page's bar, below the game.
-    {"help", ruhalo::N_("Kirjoita ja paina Enter. End = Ctrl+N, F11 = koko näyttö.")},
+    {"key-help", ruhalo::N_("Kirjoita ja paina Enter. End = Ctrl+N, F11 = koko näyttö.")},
+    // TRANSLATORS: the bar's help on touch screens.
+    {"touch-help", ruhalo::N_("Napauta kuvaa: jatka, tai valikossa avaa näppäimistö.")},
+    // TRANSLATORS: the button that shows the screen's text in place of the picture.
+    {"reading", ruhalo::N_("Tekstinäkymä")},
     {"full", ruhalo::N_("Koko näyttö")},
+    // TRANSLATORS: shown on a narrow upright screen.
+    {"turn", ruhalo::N_("Käännä laite vaakaan: kuva on silloin suurempi.")},
+    // TRANSLATORS: for screen readers: the screen's text, the row of extra keys and three of them.
+    {"text@aria-label", ruhalo::N_("Pelin ruutu")},
+    {"keys@aria-label", ruhalo::N_("Lisänäppäimet")},
+    {"key-left@aria-label", ruhalo::N_("Vasemmalle")},
+    {"key-right@aria-label", ruhalo::N_("Oikealle")},
+    {"key-back@aria-label", ruhalo::N_("Askelpalautin")},
+    // TRANSLATORS: for screen readers: the text field's name, at a prompt and at any other wait.
+    {"@line", ruhalo::N_("Valinta: kirjoita ja paina Enter")},
+    {"@key", ruhalo::N_("Jatka: paina näppäintä tai napauta")},
     {"again", ruhalo::N_("Peli päättyi. Aloita alusta")},
     {"font", ruhalo::N_("Fontti: Terminus (OFL-1.1)")},
     // TRANSLATORS: the page's language switch, named in the language it switches to.
@@ -161,6 +195,7 @@ public:
         }
     }
     void beep() override { pageBeep(); }
+    void waiting(ruhalo::Wait what) override { pageWaiting(static_cast<int>(what)); }
 
 private:
     // Copies a cell's pixels out of the picture, row by row.
@@ -195,6 +230,7 @@ private:
     {
         std::uint8_t bytes[2] = {};
         const int length = pageTakePress(bytes);
+        if (length == -2) return KeyPress{{}, false, true};
         if (length < 0) return std::nullopt;
         return KeyPress{
             std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)),
@@ -223,6 +259,12 @@ EMSCRIPTEN_KEEPALIVE int ruhalo_cp437(int codepoint)
     return code ? *code : -1;
 }
 
+// The Unicode character of a code page 437 code, for the screen's text.
+EMSCRIPTEN_KEEPALIVE int ruhalo_unicode(int code)
+{
+    return static_cast<int>(ruhalo::cp437::toUnicode(static_cast<std::uint8_t>(code)));
+}
+
 // The scan code of Alt with this letter, 0 for a character that is not a letter key.
 EMSCRIPTEN_KEEPALIVE int ruhalo_alt_scan(int letter)
 {
@@ -235,7 +277,22 @@ int main()
     PageDisplay display;
     PageKeyboard keyboard;
     PageClock clock;
-    const int status = ruhalo::runRuhalo(display, keyboard, clock, choosePageLanguage());
+    // A game this tab kept comes back where it was; the farewell and the game
+    // over keep nothing.
+    std::string saved(static_cast<std::size_t>(pageSavedLength()), '\0');
+    if (!saved.empty()) pageSavedCopy(saved.data());
+    const int status = ruhalo::runRuhalo(
+        display, keyboard, clock,
+        {.catalogue = choosePageLanguage(),
+         .snapshot = saved,
+         .atScreen = [](const ruhalo::Game& game, ruhalo::Next screen) {
+             if (screen == ruhalo::FarewellScreen || screen == ruhalo::GameOverScreen) {
+                 pageForget();
+                 return;
+             }
+             const std::string text = ruhalo::saveSnapshot(game, screen);
+             pageSnapshot(text.data(), static_cast<int>(text.size()));
+         }});
     // The game's last screen is not kept: the page shows a blank one.
     display.present(Grid{}, std::nullopt);
     pageEnded();

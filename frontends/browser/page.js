@@ -1,10 +1,14 @@
-// The page around the game's module: the canvas, the keys, the beep, the
-// fullscreen switch and the end. It runs first in the module's loader (the
-// build joins them into one script, which the linker minifies). The module calls
-// into ruhaloPage (see main.cpp); nothing here runs between key presses unless
-// the game asked for a timer (the cursor's blink is the page's style).
+// The page around the game's module: the canvas and the screen's text, the
+// keys (a physical keyboard, the text field that carries an on-screen
+// keyboard's typing, taps and the touch screen's key row), the announcements
+// for screen readers, the beep, the fullscreen switch, the game kept for a
+// reload and the end. It runs first in the module's loader (the build joins
+// them into one script, which the linker minifies). The module calls into
+// ruhaloPage (see main.cpp); nothing here runs between key presses unless the
+// game asked for a timer (the cursor's blink is the page's style).
 
 var ruhaloPage = (function () {
+    const root = document.documentElement;
     const canvas = document.getElementById('screen');
     const stage = document.getElementById('stage');
     const frame = document.getElementById('picture');
@@ -13,14 +17,34 @@ var ruhaloPage = (function () {
     // The cursor's blink: a cell-sized canvas over the cursor's cell holds that
     // cell with the cursor hidden, and the page's style shows it 125 ms out of
     // every 250 (a CSS animation: no timer, no animation frame, no script). It
-    // lies in the picture's own 640x480 pixels, so it is moved and scaled with
-    // the picture, to the device pixel.
+    // lies in the picture's own pixels, so it is moved and scaled with the
+    // picture, to the device pixel.
     const cursor = document.getElementById('cursor');
     const cursorContext = cursor.getContext('2d', {alpha: false});
     const hiddenCell = cursorContext.createImageData(8, 16);
+    // Between whole steps of device pixels the canvases hold the picture
+    // enlarged `enlarge` times, pixel by pixel, and the style reduces it
+    // smoothly; these hold it at its own size for that.
+    let enlarge = 1;
+    const source = document.createElement('canvas');
+    source.width = 640;
+    source.height = 480;
+    const sourceContext = source.getContext('2d', {alpha: false});
+    const cellSource = document.createElement('canvas');
+    cellSource.width = 8;
+    cellSource.height = 16;
+    const cellSourceContext = cellSource.getContext('2d', {alpha: false});
+
+    const text = document.getElementById('text');
+    const news = document.getElementById('news');
+    const typing = document.getElementById('typing');
+    const touch = (window.matchMedia && matchMedia('(any-pointer: coarse)').matches) ||
+                  navigator.maxTouchPoints > 0;
+    if (touch) root.classList.add('touch');
 
     // Key presses not yet taken by the module, oldest first: each the bytes of
-    // its keystroke, empty for a press that yields none (Shift alone).
+    // its keystroke, empty for a press that yields none (Shift alone), or TAP.
+    const TAP = 'tap';
     const presses = [];
     let wake = null;
     let timer = 0;
@@ -34,20 +58,65 @@ var ruhaloPage = (function () {
         over: false,
     };
 
+    function paintPicture() {
+        if (enlarge === 1) {
+            context.putImageData(picture, 0, 0);
+            return;
+        }
+        sourceContext.putImageData(picture, 0, 0);
+        context.imageSmoothingEnabled = false;
+        context.drawImage(source, 0, 0, 640 * enlarge, 480 * enlarge);
+    }
+    function paintCell() {
+        if (enlarge === 1) {
+            cursorContext.putImageData(hiddenCell, 0, 0);
+            return;
+        }
+        cellSourceContext.putImageData(hiddenCell, 0, 0);
+        cursorContext.imageSmoothingEnabled = false;
+        cursorContext.drawImage(cellSource, 0, 0, 8 * enlarge, 16 * enlarge);
+    }
+    function placeCell(mark) {
+        cursor.style.left = (mark.col - 1) * 8 * enlarge + 'px';
+        cursor.style.top = (mark.row - 1) * 16 * enlarge + 'px';
+    }
+
+    // The screen's text, row by row, as Unicode: the module's code page 437
+    // glyphs through its own table.
+    const rows = [];
+    const rowText = [];
+    for (let r = 0; r < 30; ++r) {
+        rows.push(text.appendChild(document.createElement('div')));
+        rowText.push('');
+    }
+    let unicode = null;
+    function showText(cells) {
+        if (!unicode) return;
+        for (let r = 0; r < 30; ++r) {
+            let line = '';
+            for (let c = 0; c < 80; ++c) line += unicode[cells[(r * 80 + c) * 2]];
+            line = line.replace(/ +$/, '');
+            if (line !== rowText[r]) {
+                rowText[r] = line;
+                rows[r].textContent = line;
+            }
+        }
+    }
+
     page.show = function (pixels, cells, row, col, inserting, color, hidden) {
         picture.data.set(pixels);
-        context.putImageData(picture, 0, 0);
+        paintPicture();
         const before = page.shown.mark;
         const mark = row ? {row: row, col: col, inserting: !!inserting, color: color} : null;
         page.shown = {cells: cells.slice(), mark: mark};
+        showText(cells);
         if (!mark) {
             cursor.hidden = true;
             return;
         }
         hiddenCell.data.set(hidden);
-        cursorContext.putImageData(hiddenCell, 0, 0);
-        cursor.style.left = (mark.col - 1) * 8 + 'px';
-        cursor.style.top = (mark.row - 1) * 16 + 'px';
+        paintCell();
+        placeCell(mark);
         cursor.hidden = false;
         // As in the window, a cursor that moves or changes shows at once, then blinks.
         const moved = !before || before.row !== mark.row || before.col !== mark.col ||
@@ -55,6 +124,65 @@ var ruhaloPage = (function () {
         if (moved && cursor.getAnimations) {
             cursor.getAnimations().forEach(function (blink) { blink.currentTime = 0; });
         }
+    };
+
+    // What the game waits for, as the module numbers it (Wait in console/ports.hpp).
+    const LINE = 0, KEY = 1, PAUSE = 2, FRAME = 4;
+    // The text field's names; the module gives them in the game's language.
+    const words = {line: 'Valinta: kirjoita ja paina Enter', key: 'Jatka: paina näppäintä tai napauta'};
+    let lastWait = -1;
+    let announcedRows = [];
+    // What is new on the screen since the last announcement, once, as the
+    // game begins to wait: rows that changed and hold a letter or a digit,
+    // their drawing characters and runs of blanks left out. The title is told
+    // at its first frame only; the one-second pause waits for time, not the
+    // player, and a typed line is not read back (the prompt is one wait).
+    function announce() {
+        const lines = [];
+        for (let r = 0; r < 30; ++r) {
+            if (rowText[r] === announcedRows[r] || !/[0-9A-Za-z\u00c0-\u024f]/.test(rowText[r])) continue;
+            lines.push(rowText[r].replace(/[\u2500-\u259f]/g, ' ').replace(/\s+/g, ' ').trim());
+        }
+        announcedRows = rowText.slice();
+        if (lines.length) news.textContent = lines.join('\n');
+    }
+    page.waitingFor = function (what) {
+        const before = lastWait;
+        lastWait = what;
+        const label = what === LINE ? words.line : words.key;
+        if (typing.getAttribute('aria-label') !== label) typing.setAttribute('aria-label', label);
+        if (what === LINE) keep();
+        if (what === LINE || what === KEY || what === PAUSE || (what === FRAME && before !== FRAME)) {
+            announce();
+        }
+    };
+
+    // The game kept for a reload, in this tab only: the module hands over a
+    // snapshot as each screen begins, and the page keeps it when that screen
+    // waits at its menu's prompt.
+    const STORE = 'ruhalo-peli';
+    let snapshot = null;
+    function store(action) {
+        try {
+            return action(window.sessionStorage);
+        } catch (error) {
+            return null;  // storage refused: the game simply is not kept
+        }
+    }
+    function keep() {
+        if (snapshot === null) return;
+        const text = snapshot;
+        snapshot = null;
+        store(function (storage) { storage.setItem(STORE, text); });
+    }
+    page.snapshot = function (text) { snapshot = text; };
+    page.forget = function () {
+        snapshot = null;
+        store(function (storage) { storage.removeItem(STORE); });
+    };
+    page.saved = function () {
+        const text = store(function (storage) { return storage.getItem(STORE); });
+        return typeof text === 'string' && /^[\x20-\x7e\n]*$/.test(text) ? text : '';
     };
 
     page.takePress = function () {
@@ -106,6 +234,7 @@ var ruhaloPage = (function () {
     page.ended = function () {
         page.over = true;
         presses.length = 0;
+        page.forget();
         document.getElementById('help').hidden = true;
         document.getElementById('again').hidden = false;
     };
@@ -165,10 +294,37 @@ var ruhaloPage = (function () {
     function toggleFullscreen() {
         if (document.fullscreenElement) {
             document.exitFullscreen();
-        } else if (stage.requestFullscreen) {
-            stage.requestFullscreen().catch(function () {});
+            return;
+        }
+        // On a touch screen the key row and the text field stay with the picture.
+        const whole = touch ? root : stage;
+        if (whole.requestFullscreen) whole.requestFullscreen().catch(function () {});
+    }
+
+    function send(bytes) {
+        if (page.over || !runtimeReady) return;
+        press(bytes);
+    }
+
+    // Typed text that came as text (an on-screen keyboard, a paste, a
+    // composition's end): each character a keystroke through code page 437.
+    function sendText(typed) {
+        if (!typed) return;
+        for (const ch of typed) {
+            if (ch === '\n' || ch === '\r') {
+                send([13]);
+                continue;
+            }
+            const code = runtimeReady ? Module._ruhalo_cp437(ch.codePointAt(0)) : -1;
+            if (code > 0) {
+                send([code]);
+            } else {
+                page.beep();
+            }
         }
     }
+
+    let echo = null;  // what the key now down has sent already, as takeInput names it
 
     window.addEventListener('keydown', function (event) {
         wakeAudio();
@@ -178,45 +334,189 @@ var ruhaloPage = (function () {
             toggleFullscreen();
             return;
         }
+        // A keyboard that composes or does not say its key (Android's send
+        // keyCode 229 and "Unidentified") brings its text as input: taken there.
+        if (event.isComposing || event.keyCode === 229 || event.key === 'Unidentified' ||
+            event.key === 'Process' || event.key === 'Dead') {
+            return;
+        }
+        // Shift+Tab leaves the game for the page's own buttons; in the bar,
+        // Tab, Enter and the space bar stay theirs.
+        if (event.key === 'Tab' && event.shiftKey) return;
+        const inBar = event.target && event.target.closest && event.target.closest('#bar');
+        if (inBar && (event.key === 'Tab' || event.key === 'Enter' || event.key === ' ')) return;
         if (page.over || !runtimeReady) return;
         const bytes = keystroke(event);
-        if (bytes === null) return;
+        // A character key's text never goes on to the text field: the game had it.
+        const character = Array.from(event.key).length === 1 && !event.ctrlKey && !event.metaKey;
+        if (bytes === null) {
+            if (character) event.preventDefault();
+            return;
+        }
         // Function keys other than those stay the browser's, though the game sees them.
         if (!/^F\d+$/.test(event.key) && !modifiers.has(event.key)) event.preventDefault();
+        // Some on-screen keyboards send the text as well, whatever the page says:
+        // until the key comes up, that same text is the key's, not new typing.
+        echo = character ? 'text ' + event.key : event.key === 'Enter' ? 'break'
+                                               : event.key === 'Backspace' ? 'back' : null;
         press(bytes);
     });
+    window.addEventListener('keyup', function () { echo = null; });
 
-    // Integer scaling in device pixels, centred on whole device pixels, black
-    // around (as the window places its picture). The picture keeps its
-    // 640x480 CSS pixels and a transform moves and scales it: lengths in the
-    // page's layout would be rounded to 64ths of a CSS pixel, a hair off the
-    // device pixel, where the picture and the cursor's canvas (drawn apart, as
-    // it blinks) could land a pixel apart.
+    // The text field: what a keyboard typed into it reaches the game once, in
+    // order, and the field is emptied. A change the browser offers first
+    // (beforeinput) is taken and cancelled, so no input follows it; one it
+    // cannot cancel is taken from the input that follows. A composition
+    // (predictive text) is left to grow and taken whole at its end.
+    const composed = new Set(['insertCompositionText', 'insertFromComposition', 'deleteCompositionText']);
+    let composing = false;
+    function takeInput(event) {
+        const kind = event.inputType || '';
+        const data = event.data !== null && event.data !== undefined ? event.data
+                     : event.dataTransfer ? event.dataTransfer.getData('text/plain') : '';
+        const said = kind === 'insertLineBreak' || kind === 'insertParagraph' ? 'break'
+                     : kind === 'deleteContentBackward' ? 'back' : 'text ' + data;
+        if (echo !== null && said === echo) {
+            echo = null;
+            return;
+        }
+        if (kind === 'insertLineBreak' || kind === 'insertParagraph') {
+            send([13]);
+        } else if (kind === 'deleteContentBackward' || kind === 'deleteWordBackward' ||
+                   kind === 'deleteSoftLineBackward') {
+            send([8]);
+        } else if (kind === 'deleteContentForward' || kind === 'deleteWordForward') {
+            send([0, 83]);
+        } else if (kind.indexOf('insert') === 0 && kind !== 'insertReplacementText') {
+            // (A replacement, such as a correction, would change text the game
+            // already has: the field holds none of it to replace.)
+            sendText(data);
+        }
+    }
+    typing.addEventListener('beforeinput', function (event) {
+        wakeAudio();
+        if (composing || event.isComposing || composed.has(event.inputType) || !event.cancelable) return;
+        event.preventDefault();
+        takeInput(event);
+    });
+    typing.addEventListener('input', function (event) {
+        if (composing || event.isComposing) return;
+        if (!composed.has(event.inputType)) takeInput(event);
+        typing.value = '';
+    });
+    typing.addEventListener('compositionstart', function () { composing = true; });
+    typing.addEventListener('compositionend', function (event) {
+        composing = false;
+        sendText(event.data);
+        typing.value = '';
+    });
+
+    // A tap or a click on the picture (or the text view): the core decides
+    // what it does (it ends the title, a key wait and a pause); at a menu's
+    // prompt it opens the on-screen keyboard, focused within the tap itself.
+    // Taking no focus from the field keeps an open keyboard open.
+    function keepFocus(event) { event.preventDefault(); }
+    function tapped() {
+        wakeAudio();
+        if (page.over || !runtimeReady) return;
+        if (lastWait === LINE) {
+            // Focus again: a keyboard the player closed reopens only on a new focus.
+            if (document.activeElement === typing) typing.blur();
+            typing.focus({preventScroll: true});
+        }
+        send(TAP);
+    }
+    stage.addEventListener('mousedown', keepFocus);
+    stage.addEventListener('click', tapped);
+    text.addEventListener('click', function () {
+        if (!window.getSelection || String(window.getSelection()) === '') tapped();
+    });
+    // The touch screen's key row: each button sends the physical key's keystroke.
+    Array.prototype.forEach.call(document.querySelectorAll('#keys button'), function (button) {
+        const bytes = button.dataset.key.split(',').map(Number);
+        button.addEventListener('mousedown', keepFocus);
+        button.addEventListener('click', function () {
+            wakeAudio();
+            send(bytes);
+        });
+    });
+
+    // The picture fills the stage: by the largest whole factor of device
+    // pixels where that fills at least 85% of the stage along its limiting
+    // side, otherwise at the exact fitting scale, drawn crisply (the canvases
+    // enlarged by a whole factor, pixel by pixel, then reduced smoothly). It
+    // lies on whole device pixels, centred, black around (as the window
+    // places its picture). The picture keeps its CSS pixels and a transform
+    // moves and scales it: lengths in the page's layout would be rounded to
+    // 64ths of a CSS pixel, a hair off the device pixel, where the picture and
+    // the cursor's canvas (drawn apart, as it blinks) could land a pixel apart.
     function fit() {
         const ratio = window.devicePixelRatio || 1;
         const box = stage.getBoundingClientRect();
         const width = Math.round(box.width * ratio);
         const height = Math.round(box.height * ratio);
-        const scale = Math.max(1, Math.floor(Math.min(width / 640, height / 480)));
+        if (!width || !height) return;  // the text view shows instead
+        const exact = Math.min(width / 640, height / 480);
+        const whole = Math.floor(exact);
+        const crisp = whole >= 1 && whole >= 0.85 * exact;
+        const scale = crisp ? whole : exact;
+        const k = crisp ? 1 : Math.max(1, Math.ceil(exact));
+        if (k !== enlarge) {
+            enlarge = k;
+            canvas.width = 640 * k;
+            canvas.height = 480 * k;
+            cursor.width = 8 * k;
+            cursor.height = 16 * k;
+            [frame, canvas].forEach(function (element) {
+                element.style.width = 640 * k + 'px';
+                element.style.height = 480 * k + 'px';
+            });
+            cursor.style.width = 8 * k + 'px';
+            cursor.style.height = 16 * k + 'px';
+            paintPicture();
+            paintCell();
+            if (page.shown.mark) placeCell(page.shown.mark);
+        }
+        frame.classList.toggle('smooth', !crisp);
         const left = Math.floor((width - 640 * scale) / 2);
         const top = Math.floor((height - 480 * scale) / 2);
         frame.style.transform = 'translate(' + left / ratio + 'px, ' + top / ratio + 'px) scale(' +
-                                scale / ratio + ')';
+                                scale / (k * ratio) + ')';
     }
-    window.addEventListener('resize', fit);
+    // Over an on-screen keyboard: where the browser does not shrink the page
+    // for it, the visual viewport says how much is left (unless pinch-zoomed).
+    const visual = window.visualViewport;
+    function refit() {
+        if (visual) {
+            const zoomed = Math.abs(visual.scale - 1) > 0.01;
+            document.body.style.height = zoomed || visual.height >= window.innerHeight ? ''
+                                                                                        : visual.height + 'px';
+        }
+        fit();
+    }
+    window.addEventListener('resize', refit);
+    if (visual) visual.addEventListener('resize', refit);
     document.addEventListener('fullscreenchange', function () {
         // In fullscreen the Keyboard Lock API lets Ctrl+N and Esc reach the game.
         if (document.fullscreenElement && navigator.keyboard && navigator.keyboard.lock) {
             navigator.keyboard.lock().catch(function () {});
         }
-        fit();
+        refit();
     });
-    fit();
+    refit();
 
     window.addEventListener('pointerdown', wakeAudio);
     const full = document.getElementById('full');
-    full.addEventListener('mousedown', function (event) { event.preventDefault(); });
+    full.addEventListener('mousedown', keepFocus);
     full.addEventListener('click', toggleFullscreen);
+    // The text view: the screen's text on the page, large, in place of the picture.
+    const reading = document.getElementById('reading');
+    reading.addEventListener('mousedown', keepFocus);
+    reading.addEventListener('click', function () {
+        const on = document.body.classList.toggle('reading');
+        reading.setAttribute('aria-pressed', String(on));
+        refit();
+    });
     document.getElementById('again').addEventListener('click', function (event) {
         event.preventDefault();
         location.reload();
@@ -231,9 +531,19 @@ var ruhaloPage = (function () {
         document.documentElement.lang = code;
         switching = message;
     };
-    page.text = function (id, text) {
+    page.text = function (key, text) {
+        const [id, attribute] = key.split('@');
+        if (!id) {
+            words[attribute] = text;
+            return;
+        }
         const element = document.getElementById(id);
-        if (element) element.textContent = text;
+        if (!element) return;
+        if (attribute) {
+            element.setAttribute(attribute, text);
+        } else {
+            element.textContent = text;
+        }
     };
     switcher.addEventListener('mousedown', function (event) { event.preventDefault(); });
     switcher.addEventListener('click', function () {
@@ -245,6 +555,7 @@ var ruhaloPage = (function () {
         help.hidden = false;
         document.getElementById('again').hidden = true;
         switcher.disabled = true;
+        page.forget();  // the other language starts a new game, not this one again
         setTimeout(function () {
             const url = new URL(location.href);
             url.searchParams.set('lang', other);
@@ -252,7 +563,16 @@ var ruhaloPage = (function () {
         }, 1200);
     });
 
-    page.ready = function () { runtimeReady = true; };
+    page.ready = function () {
+        unicode = [];
+        for (let code = 0; code < 256; ++code) unicode.push(String.fromCodePoint(Module._ruhalo_unicode(code)));
+        showText(page.shown.cells);
+        runtimeReady = true;
+    };
+    // The site for offline play, kept by the service worker beside the page.
+    if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+        navigator.serviceWorker.register('sw.js').catch(function () {});
+    }
     return page;
 })();
 

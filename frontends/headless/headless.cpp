@@ -73,6 +73,11 @@ void ScriptedKeyboard::press(std::string keystroke)
     add({Item::Kind::kPress, std::move(keystroke), {}});
 }
 
+void ScriptedKeyboard::tap()
+{
+    add({Item::Kind::kPress, {}, {}, true});
+}
+
 void ScriptedKeyboard::typeAhead(std::string_view text)
 {
     std::vector<Item> items;
@@ -139,13 +144,13 @@ std::optional<KeyPress> ScriptedKeyboard::nextPress(
             case Kind::kClose:
                 return KeyPress{{}, true};
             case Kind::kAhead: {
-                KeyPress press{std::move(item.keystroke), false};
+                KeyPress press{std::move(item.keystroke), false, item.tap};
                 script_.pop_front();
                 return press;
             }
             case Kind::kPress: {
                 if (!blocking) return std::nullopt;
-                KeyPress press{std::move(item.keystroke), false};
+                KeyPress press{std::move(item.keystroke), false, item.tap};
                 script_.pop_front();
                 return press;
             }

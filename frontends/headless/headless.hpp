@@ -68,6 +68,7 @@ public:
         enum class Kind { kPress, kAhead, kWait, kClose } kind = Kind::kPress;
         std::string keystroke;  // empty: a press with no keystroke, as Shift alone
         std::chrono::milliseconds wait{0};
+        bool tap = false;  // a tap on a touch screen (no keystroke)
     };
 
     explicit ScriptedKeyboard(ManualClock& clock) : clock_(clock) {}
@@ -75,6 +76,7 @@ public:
     // Each character of text is one keystroke.
     void type(std::string_view text);
     void press(std::string keystroke);  // one keystroke, e.g. key::extended(key::kHome)
+    void tap();                         // a tap on a touch screen, typed while the program waits
     void typeAhead(std::string_view text);
     void wait(std::chrono::milliseconds ms);
     void close();

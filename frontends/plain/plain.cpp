@@ -310,7 +310,7 @@ int runPlain(const Catalogue* catalogue)
 
     PlainFrontEnd frontEnd{STDIN_FILENO, STDOUT_FILENO, pipeEnds[0], std::move(charset)};
     SystemClock clock;
-    return runRuhalo(frontEnd, frontEnd, clock, catalogue);
+    return runRuhalo(frontEnd, frontEnd, clock, {.catalogue = catalogue});
 }
 
 }  // namespace ruhalo::plain

@@ -58,7 +58,7 @@ int main(int argc, char** argv)
     ruhalo::term::TerminalKeyboard keyboard{*terminal};
     ruhalo::term::SystemClock clock;
     // A signal that ends the program puts the terminal back in its handler.
-    const int status = ruhalo::runRuhalo(display, keyboard, clock, catalogue);
+    const int status = ruhalo::runRuhalo(display, keyboard, clock, {.catalogue = catalogue});
     terminal->close();
     return status;
 }

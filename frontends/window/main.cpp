@@ -16,5 +16,5 @@ int main()
         return 1;
     }
     ruhalo::SystemClock clock;
-    return ruhalo::runRuhalo(*window, *window, clock, catalogue);
+    return ruhalo::runRuhalo(*window, *window, clock, {.catalogue = catalogue});
 }

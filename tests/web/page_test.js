@@ -42,6 +42,11 @@ const siteFiles = {
     '/ruhalo.js': ['ruhalo.js', 'text/javascript'],
     '/ruhalo.wasm': ['ruhalo.wasm', 'application/wasm'],
     '/font-license.txt': ['font-license.txt', 'text/plain; charset=utf-8'],
+    '/sw.js': ['sw.js', 'text/javascript'],
+    '/manifest.webmanifest': ['manifest.webmanifest', 'application/manifest+json'],
+    '/icon.svg': ['icon.svg', 'image/svg+xml'],
+    '/icon-192.png': ['icon-192.png', 'image/png'],
+    '/icon-512.png': ['icon-512.png', 'image/png'],
 };
 for (const [file] of Object.values(siteFiles)) {
     if (!fs.existsSync(path.join(site, file))) {
@@ -50,19 +55,35 @@ for (const [file] of Object.values(siteFiles)) {
     }
 }
 
-// A loopback server for the site's files alone; it notes every request.
+// A loopback server for the site's files alone, at the top and in a folder
+// (as a project page serves it); it notes every request. It can be taken
+// down (every connection dropped) and can serve a next build, whose worker
+// names another cache and whose page carries a mark.
+const folder = '/kansio/ruhalo';
 const served = [];
+const serverState = {down: false, nextBuild: false};
 const server = http.createServer((request, response) => {
+    if (serverState.down) {
+        request.socket.destroy();
+        return;
+    }
     const url = new URL(request.url, 'http://127.0.0.1');
-    served.push(url.pathname);
-    const entry = siteFiles[url.pathname];
+    const name = url.pathname.startsWith(folder + '/') ? url.pathname.slice(folder.length) : url.pathname;
+    served.push(name);
+    const entry = siteFiles[name];
     if (request.method !== 'GET' || !entry) {
         response.writeHead(404);
         response.end();
         return;
     }
+    let body = fs.readFileSync(path.join(site, entry[0]));
+    if (serverState.nextBuild && entry[0] === 'sw.js') {
+        body = Buffer.from(body.toString().replace(/'ruhalo-[0-9a-f]+ '/, "'ruhalo-feedfacefeedface '"));
+    } else if (serverState.nextBuild && entry[0] === 'index.html') {
+        body = Buffer.from(body.toString().replace('<head>', '<head><meta name="build" content="next">'));
+    }
     response.writeHead(200, {'Content-Type': entry[1], 'Cache-Control': 'no-store'});
-    response.end(fs.readFileSync(path.join(site, entry[0])));
+    response.end(body);
 });
 
 // Runs in the page before its scripts: counts every timer and animation frame
@@ -147,15 +168,18 @@ const cellOf = (picture, mark) => {
 };
 
 // The canvas and the grid it was drawn from, read in one turn of the page, then
-// the grid rendered by the native raster: every pixel must match. Over the
-// cursor's cell lies the blink's other phase, a canvas of one cell in the
-// picture's own pixels with the cell as it is with the cursor hidden: that
-// must match too. Returns the lit pixels and both native pictures.
+// the grid rendered by the native raster: every pixel must match. Between
+// whole steps of device pixels the canvas holds the picture enlarged k times,
+// pixel by pixel, which the page then reduces smoothly: then each of its
+// pixels must be the native pixel it enlarges. Over the cursor's cell lies the
+// blink's other phase, a canvas of one cell in the picture's own pixels with
+// the cell as it is with the cursor hidden: that must match too. Returns the
+// lit pixels and both native pictures.
 async function comparePicture(name) {
     const shot = await page.evaluate(() => {
         const canvas = document.getElementById('screen');
         const cursor = document.getElementById('cursor');
-        const pixels = canvas.getContext('2d').getImageData(0, 0, 640, 480).data;
+        const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
         const shown = ruhaloPage.shown;
         const mark = shown.mark;
         const frame = new Uint8Array(4804);
@@ -180,11 +204,13 @@ async function comparePicture(name) {
                 at: [cursor.offsetParent === canvas.offsetParent, cursor.offsetLeft, cursor.offsetTop,
                      cursor.offsetWidth, cursor.offsetHeight].join(),
                 pixels: base64(new Uint8Array(
-                    cursor.getContext('2d').getImageData(0, 0, 8, 16).data.buffer)),
+                    cursor.getContext('2d').getImageData(0, 0, cursor.width, cursor.height).data.buffer)),
             },
         };
     });
-    check(shot.width === 640 && shot.height === 480, `${name}: the canvas is 640x480`);
+    const k = shot.width / 640;
+    check(Number.isInteger(k) && k >= 1 && shot.height === 480 * k,
+          `${name}: the canvas is 640x480 or a whole multiple, not ${shot.width}x${shot.height}`);
     const framePath = path.join(scratch, `${name}.frame`);
     const picturePath = path.join(scratch, `${name}.rgba`);
     const hiddenPath = path.join(scratch, `${name}-hidden.rgba`);
@@ -193,29 +219,42 @@ async function comparePicture(name) {
     const expected = fs.readFileSync(picturePath);
     const hidden = fs.readFileSync(hiddenPath);
     const actual = Buffer.from(shot.pixels, 'base64');
-    assert.equal(actual.length, 640 * 480 * 4, `${name}: canvas bytes`);
+    assert.equal(actual.length, 640 * 480 * 4 * k * k, `${name}: canvas bytes`);
     assert.equal(expected.length, 640 * 480 * 4, `${name}: rendered bytes`);
     let differing = 0;
     let lit = 0;
+    for (let y = 0; y < 480 * k; ++y) {
+        for (let x = 0; x < 640 * k; ++x) {
+            const p = (Math.floor(y / k) * 640 + Math.floor(x / k)) * 4;
+            if (actual.readUInt32LE((y * 640 * k + x) * 4) !== expected.readUInt32LE(p)) differing += 1;
+        }
+    }
     for (let p = 0; p < 640 * 480 * 4; p += 4) {
-        if (actual.readUInt32LE(p) !== expected.readUInt32LE(p)) differing += 1;
         if (expected[p] || expected[p + 1] || expected[p + 2]) lit += 1;
     }
-    check(differing === 0, `${name}: ${differing} pixels differ from the native picture`);
+    check(differing === 0, `${name}: ${differing} pixels differ from the native picture` +
+                               (k > 1 ? ` enlarged ${k} times` : ''));
 
     const mark = shot.mark;
     const overlay = shot.overlay;
     check(overlay.shown === (mark !== null), `${name}: the blink's cell shows only with a cursor`);
     if (mark) {
-        const at = [true, (mark.col - 1) * 8, (mark.row - 1) * 16, 8, 16].join();
+        const at = [true, (mark.col - 1) * 8 * k, (mark.row - 1) * 16 * k, 8 * k, 16 * k].join();
         check(overlay.at === at, `${name}: the blink's cell lies at ${overlay.at}, not ${at}`);
         const cell = cellOf(hidden, mark);
-        check(Buffer.from(overlay.pixels, 'base64').equals(cell),
+        const big = Buffer.alloc(8 * 16 * 4 * k * k);
+        for (let y = 0; y < 16 * k; ++y) {
+            for (let x = 0; x < 8 * k; ++x) {
+                cell.copy(big, (y * 8 * k + x) * 4, (Math.floor(y / k) * 8 + Math.floor(x / k)) * 4,
+                          (Math.floor(y / k) * 8 + Math.floor(x / k)) * 4 + 4);
+            }
+        }
+        check(Buffer.from(overlay.pixels, 'base64').equals(big),
               `${name}: the blink's cell is not the native cell with the cursor hidden`);
         check(!cell.equals(cellOf(expected, mark)), `${name}: the blink changes the cursor's cell`);
     }
-    console.log(`${name}: ${lit} lit pixels, 0 differing`);
-    return {lit, expected, hidden};
+    console.log(`${name}: ${lit} lit pixels, 0 differing${k > 1 ? ` (enlarged ${k} times)` : ''}`);
+    return {lit, expected, hidden, k};
 }
 
 // The pixels of a PNG as Chromium writes its screenshots (8 bits a channel, RGB
@@ -483,19 +522,458 @@ async function play() {
     return origin;
 }
 
+// Runs in the page before its scripts: keeps every text the live region is
+// given, as a screen reader would hear it (a mutation observer: no timer).
+function recordNews() {
+    window.__news = [];
+    document.addEventListener('DOMContentLoaded', () => {
+        const news = document.getElementById('news');
+        new MutationObserver(() => window.__news.push(news.textContent))
+            .observe(news, {childList: true, characterData: true, subtree: true});
+    });
+}
+
+// The prompt's row, trimmed, as the module reports it.
+const promptRow = (s) => ascii(row(s, s.mark.row)).trimEnd();
+
+// Waits until the game waits at the prompt and its row reads `text`.
+async function settlePrompt(text) {
+    for (let i = 0; i < 1500; ++i) {
+        const s = await state();
+        if (s.waiting === 'key' && s.mark && promptRow(s) === text) return s;
+        await sleep(10);
+    }
+    const s = await state();
+    assert.fail(`the prompt never read "${text}": "${s.mark ? promptRow(s) : '(no prompt)'}"`);
+}
+
+// What an Android keyboard sends for a character: a keydown that names no
+// key (keyCode 229), then the text as input ("\r" for Enter: a line break).
+async function androidType(text) {
+    for (const ch of text) {
+        await devtools.send('Input.dispatchKeyEvent', {type: 'keyDown', key: 'Unidentified', code: '',
+                                                       windowsVirtualKeyCode: 229, text: ch,
+                                                       unmodifiedText: ch});
+        await devtools.send('Input.dispatchKeyEvent', {type: 'keyUp', key: 'Unidentified', code: '',
+                                                       windowsVirtualKeyCode: 229});
+    }
+}
+
+// Predictive text: a word composed letter by letter, then committed whole.
+async function compose(word) {
+    for (let n = 1; n <= word.length; ++n) {
+        await devtools.send('Input.imeSetComposition', {text: word.slice(0, n), selectionStart: n,
+                                                        selectionEnd: n});
+    }
+    await devtools.send('Input.insertText', {text: word});
+}
+
+const keyRow = (bytes) => page.tap(`#keys button[data-key="${bytes}"]`);
+const focusedId = () => page.evaluate(() => document.activeElement && document.activeElement.id);
+
+// A whole short game on an emulated phone, by touch alone: taps on the
+// picture, the key row and what an on-screen keyboard sends (plain text,
+// compositions, line breaks), never a keydown with a real key.
+async function touchGame(browser, origin, errors) {
+    const context = await browser.newContext({
+        locale: 'fi-FI', viewport: {width: 844, height: 390}, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+        serviceWorkers: 'block'});
+    await context.addInitScript(instrumentTimers);
+    await context.addInitScript(recordNews);
+    page = await context.newPage();
+    page.on('pageerror', (error) => errors.push(error.message));
+    devtools = await context.newCDPSession(page);
+    await devtools.send('Performance.enable');
+    await page.goto(origin + folder + '/');
+
+    let s = await settle('timer', 'Roruvod');
+    await comparePicture('touch-title');
+    check(await page.isVisible('#keys') && await page.isVisible('#help .touch-help') &&
+              !(await page.isVisible('#help .key-help')),
+          'touch: the key row and the help for taps show');
+    await page.tap('#stage');
+    s = await settle('key', 'uuden Roruvod-pelin');
+    check(s.mark === null && await focusedId() !== 'typing', 'intro: a tap at a key wait opens no keyboard');
+    await page.tap('#stage');
+    s = await settle('key', 'Poliisilaitos');
+    await page.tap('#stage');
+    s = await settlePrompt('?');
+    check(await focusedId() === 'typing', 'map: a tap at the prompt focuses the text field');
+    check(s.mark.col === 3, `map: the tap typed nothing (the cursor at ${s.mark.col})`);
+    const field = await page.evaluate(() => {
+        const t = document.getElementById('typing');
+        return [t.tagName, t.getAttribute('autocorrect'), t.getAttribute('autocapitalize'),
+                t.spellcheck, t.getAttribute('enterkeyhint'), parseFloat(getComputedStyle(t).fontSize)];
+    });
+    check(field.join() === 'TEXTAREA,off,off,false,enter,16', `the text field: ${field}`);
+    await comparePicture('touch-map');
+    await checkIdle('touch-map', 500);
+
+    // The text's accessibility: the map's rows, the field named by the prompt,
+    // the live region, and no canvas.
+    const {nodes} = await devtools.send('Accessibility.getFullAXTree');
+    const shown = nodes.filter((node) => !node.ignored);
+    const texts = shown.filter((node) => node.role && node.role.value === 'StaticText')
+        .map((node) => node.name.value).join('\n');
+    for (const wanted of ['Poliisilaitos', '1 = Poliisilaitokselle', 'Rahat   :   1500', 'Q = Lopeta']) {
+        check(texts.includes(wanted), `accessibility tree: "${wanted}" missing from:\n${texts}`);
+    }
+    const box = shown.find((node) => node.role && node.role.value === 'textbox');
+    check(box && box.name.value === 'Valinta: kirjoita ja paina Enter',
+          `accessibility tree: the text field is named ${box && JSON.stringify(box.name)}`);
+    check(!shown.some((node) => node.role && /canvas|image/i.test(node.role.value)),
+          'accessibility tree: the canvas is left out');
+    check(shown.some((node) => (node.properties || []).some((p) => p.name === 'live' && p.value.value === 'polite')),
+          'accessibility tree: a polite live region');
+
+    // Android's plain text, a character at a time; Enter from the key row,
+    // which keeps the keyboard (the focus) where it is.
+    await androidType('tuli miehet');
+    await settlePrompt('? tuli miehet');
+    await keyRow('13');
+    s = await settle('key', 'Roruvod :   1');
+    check(promptRow(s) === '?' && await focusedId() === 'typing', 'map: the key row keeps the focus');
+    // Predictive text, and Enter as a line break.
+    await compose('tuli');
+    await androidType(' ');
+    await compose('miehet');
+    await settlePrompt('? tuli miehet');
+    await androidType('\r');
+    s = await settle('key', 'Roruvod :   2');
+    check(promptRow(s) === '?', 'map: the second hire went through once');
+
+    // The club and back.
+    await androidType('6');
+    await keyRow('13');
+    s = await settle('key', 'suosikkimestaan Mafioso Klubille');
+    await comparePicture('touch-club');
+    await androidType('2\r');
+    s = await settle('key', 'Poliisilaitos');
+
+    // The key row edits as the physical keys do; so does a deletion as input.
+    await androidType('ab');
+    await settlePrompt('? ab');
+    await keyRow('0,75');
+    s = await settle('key');
+    check(s.mark.col === 4, `key row: ← moves to column 4, not ${s.mark.col}`);
+    await keyRow('0,71');
+    await keyRow('0,83');
+    await settlePrompt('? b');
+    await keyRow('0,79');
+    await keyRow('0,77');
+    s = await settle('key');
+    check(s.mark.col === 5, `key row: End and → move to column 5, not ${s.mark.col}`);
+    await keyRow('8');
+    await keyRow('8');
+    await settlePrompt('?');
+    await keyRow('0,82');
+    s = await settle('key');
+    check(s.mark.inserting, 'key row: Ins gives insert');
+    await keyRow('0,82');
+    await androidType('9');
+    await settlePrompt('? 9');
+    await page.evaluate(() => document.getElementById('typing').dispatchEvent(
+        new InputEvent('beforeinput', {inputType: 'deleteContentBackward', cancelable: true, bubbles: true})));
+    await androidType('x');
+    await settlePrompt('? x');
+    await keyRow('27');
+    s = await settlePrompt('?');
+    check(!s.mark.inserting && await focusedId() === 'typing', 'key row: Esc empties the line');
+
+    // The next day's news ends with a pause: a tap ends it.
+    await androidType('8\r');
+    s = await settle('key');
+    check(!screenText(s).includes('Poliisilaitos'), 'news: a news screen shows');
+    await comparePicture('touch-news');
+    await checkIdle('touch-news');
+    await page.tap('#stage');
+    s = await settle('key', 'P.iv. :   2');
+
+    // The text view: the screen's text large on the page, the picture away.
+    await page.tap('#reading');
+    const reading = await page.evaluate(() => {
+        const text = document.getElementById('text');
+        const r = text.getBoundingClientRect();
+        return {stage: document.getElementById('stage').getClientRects().length,
+                width: r.width, size: parseFloat(getComputedStyle(text).fontSize),
+                rows: text.innerText, focus: document.activeElement.id};
+    });
+    check(reading.stage === 0 && reading.width > 300 && reading.size >= 18 &&
+              reading.rows.includes('Poliisilaitos') && reading.focus === 'typing',
+          `text view: ${JSON.stringify(reading).slice(0, 200)}`);
+    await page.tap('#reading');
+    await comparePicture('touch-map-day-2');
+
+    // Quit: the farewell, a tap, the end.
+    await androidType('q');
+    await keyRow('13');
+    s = await settle('key', 'Kiitos tuestasi');
+    await page.tap('#stage');
+    s = await settle('over');
+    check(s.text.every((c) => c === 32), 'touch end: the grid is cleared');
+
+    // What the live region carried: each screen once, the title once, no typing.
+    const news = await page.evaluate(() => window.__news);
+    const told = (text) => news.filter((n) => n.includes(text)).length;
+    check(told('mafiapomon manageripeli') === 1, `live region: the title ${told('mafiapomon manageripeli')} times`);
+    check(told('uuden Roruvod-pelin') === 1, 'live region: the introduction once');
+    // The map comes three times after another screen: first, after the club, on day 2.
+    check(told('1 = Poliisilaitokselle') === 3, `live region: the map ${told('1 = Poliisilaitokselle')} times`);
+    check(news.filter((n) => n === 'Roruvod : 1' || n === 'Roruvod : 2').length === 2, `live region: each hire once: ${JSON.stringify(news)}`);
+    check(told('suosikkimestaan Mafioso Klubille') === 1, 'live region: the club once');
+    check(told('Kiitos tuestasi') === 1, 'live region: the farewell once');
+    check(!news.some((n) => /tuli|miehet|\? /.test(n)), `live region: typing read back: ${news.join(' | ')}`);
+    console.log(`touch game: the live region spoke ${news.length} times`);
+    await context.close();
+}
+
+// Every size: a phone and a tablet, each upright and on its side, at 100% and
+// at 200% zoom (half the CSS pixels, twice the device pixels a CSS pixel).
+// Nothing of the page lies outside the viewport, the picture is not covered,
+// it fills at least 85% of its stage along the limiting side, and its canvas
+// is the native picture (enlarged pixel by pixel between whole steps).
+async function everySize(browser, origin, errors) {
+    const devices = [['phone', 390, 844, 3], ['tablet', 820, 1180, 2]];
+    for (const [device, narrow, tall, ratio] of devices) {
+        for (const upright of [true, false]) {
+            for (const zoom of [1, 2]) {
+                const width = Math.round((upright ? narrow : tall) / zoom);
+                const height = Math.round((upright ? tall : narrow) / zoom);
+                const name = `${device}-${upright ? 'upright' : 'side'}-${zoom * 100}%`;
+                const context = await browser.newContext({
+                    locale: 'fi-FI', viewport: {width, height}, deviceScaleFactor: ratio * zoom, isMobile: true,
+                    hasTouch: true, serviceWorkers: 'block'});
+                await context.addInitScript(instrumentTimers);
+                page = await context.newPage();
+                page.on('pageerror', (error) => errors.push(error.message));
+                await page.goto(origin + '/');
+                await settle('timer', 'Roruvod');
+                await page.tap('#stage');
+                await settle('key', 'uuden Roruvod-pelin');
+                await page.tap('#stage');
+                await settle('key', 'Poliisilaitos');
+                const m = await page.evaluate(() => {
+                    const rect = (e) => e.getBoundingClientRect().toJSON();
+                    const parts = [...document.querySelectorAll('#bar > *, #keys > *, #turn')]
+                        .filter((e) => e.getClientRects().length > 0)
+                        .map((e) => ({id: e.id || e.textContent.trim(), ...rect(e)}));
+                    return {
+                        view: [innerWidth, innerHeight],
+                        scroll: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
+                        stage: rect(document.getElementById('stage')),
+                        canvas: rect(document.getElementById('screen')),
+                        backing: document.getElementById('screen').width,
+                        ratio: devicePixelRatio,
+                        turn: document.getElementById('turn').getClientRects().length > 0,
+                        parts,
+                    };
+                });
+                const [vw, vh] = m.view;
+                const inside = (r) => r.left >= -0.5 && r.top >= -0.5 && r.right <= vw + 0.5 && r.bottom <= vh + 0.5;
+                check(m.scroll[0] <= vw && m.scroll[1] <= vh, `${name}: the page is ${m.scroll} in a ${m.view} view`);
+                const outside = m.parts.filter((r) => !inside(r)).map((r) => r.id);
+                check(outside.length === 0, `${name}: cut off: ${outside.join(', ')}`);
+                check(inside(m.stage) && m.canvas.left >= m.stage.left - 0.5 && m.canvas.right <= m.stage.right + 0.5 &&
+                          m.canvas.top >= m.stage.top - 0.5 && m.canvas.bottom <= m.stage.bottom + 0.5,
+                      `${name}: the picture lies outside its stage`);
+                const covering = m.parts.filter((r) => r.top < m.canvas.bottom - 0.5 && r.bottom > m.canvas.top + 0.5 &&
+                                                       r.left < m.canvas.right - 0.5 && r.right > m.canvas.left + 0.5);
+                check(covering.length === 0, `${name}: ${covering.map((r) => r.id)} cover the picture`);
+                const fill = Math.max(m.canvas.width / m.stage.width, m.canvas.height / m.stage.height);
+                check(fill >= 0.85, `${name}: the picture fills ${(fill * 100).toFixed(1)}% of its stage`);
+                const scale = m.canvas.width * m.ratio / 640;
+                const {k} = await comparePicture(name);
+                if (k === 1) {
+                    check(Math.abs(scale - Math.round(scale)) < 1e-6, `${name}: a whole scale, not ${scale}`);
+                } else {
+                    check(k === Math.ceil(scale) && Math.round(scale) !== scale,
+                          `${name}: enlarged ${k} times for the scale ${scale}`);
+                }
+                // A narrow upright screen (a phone, a tablet at 200%) is asked to turn.
+                check(m.turn === (upright && width <= 700),
+                      `${name}: the hint to turn the screen ${m.turn ? 'shows' : 'does not show'}`);
+                const shot = path.join(scratch, `${name}.png`);
+                await page.screenshot({path: shot});
+                if (process.env.RUHALO_SHOTS) fs.copyFileSync(shot, path.join(process.env.RUHALO_SHOTS, `${name}.png`));
+                console.log(`${name}: ${m.view.join('x')} CSS pixels, the picture ` +
+                            `${(m.canvas.width * m.ratio).toFixed(0)}x${(m.canvas.height * m.ratio).toFixed(0)} ` +
+                            `device pixels (scale ${scale.toFixed(3)}), ${(fill * 100).toFixed(1)}% of its stage`);
+                await context.close();
+            }
+        }
+    }
+}
+
+// The map's keys on a desktop: Tab is the editor's, Shift+Tab leaves the
+// game for the page's own buttons; with reduced motion the cursor stays lit.
+async function desktopKeys(browser, origin, errors) {
+    const context = await browser.newContext({locale: 'fi-FI', viewport: {width: 1400, height: 1040},
+                                              serviceWorkers: 'block'});
+    await context.addInitScript(instrumentTimers);
+    page = await context.newPage();
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.goto(origin + '/');
+    await settle('timer', 'Roruvod');
+    await page.click('#stage');
+    await settle('key', 'uuden Roruvod-pelin');
+    await page.keyboard.press('Enter');
+    await settle('key', 'Poliisilaitos');
+    await page.click('#stage');
+    check(await focusedId() === 'typing', 'desktop: a click at the prompt focuses the field');
+    // A keyboard that sends a real key and its text as well: until the key
+    // comes up, that text is the key's; after, it is new typing.
+    devtools = await context.newCDPSession(page);
+    const insert = (data) => page.evaluate((text) => document.getElementById('typing').dispatchEvent(
+        new InputEvent('beforeinput', {inputType: 'insertText', data: text, cancelable: true, bubbles: true})), data);
+    await devtools.send('Input.dispatchKeyEvent', {type: 'keyDown', key: 'k', code: 'KeyK',
+                                                   windowsVirtualKeyCode: 75, text: 'k', unmodifiedText: 'k'});
+    await insert('k');
+    await devtools.send('Input.dispatchKeyEvent', {type: 'keyUp', key: 'k', code: 'KeyK', windowsVirtualKeyCode: 75});
+    await insert('j');
+    await settlePrompt('? kj');
+    await page.keyboard.press('Escape');
+    await settlePrompt('?');
+    await page.keyboard.press('Tab');
+    let s = await settle('key');
+    check(s.mark.col === 11, `desktop: Tab is the editor's (the cursor at ${s.mark.col})`);
+    await page.keyboard.press('Shift+Tab');
+    const left = await page.evaluate(() => [document.activeElement.tagName, !!document.activeElement.closest('#bar')]);
+    check(left[1], `desktop: Shift+Tab leaves for the page's buttons, not ${left[0]}`);
+    s = await state();
+    check(s.mark.col === 11, 'desktop: Shift+Tab reaches the game as nothing');
+    await page.emulateMedia({reducedMotion: 'reduce'});
+    const still = await page.evaluate(() => {
+        const cursor = document.getElementById('cursor');
+        return [cursor.getAnimations().length, getComputedStyle(cursor).opacity];
+    });
+    check(still.join() === '0,0', `reduced motion: the cursor stays lit (${still})`);
+    await context.close();
+}
+
+// A reload at a menu's prompt comes back at that menu as it was, from this
+// tab's session storage alone; after the farewell a reload starts at the title.
+async function reloadKeeps(browser, origin, errors) {
+    const context = await browser.newContext({locale: 'fi-FI', viewport: {width: 1400, height: 1040},
+                                              serviceWorkers: 'block'});
+    await context.addInitScript(instrumentTimers);
+    page = await context.newPage();
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.goto(origin + '/');
+    await settle('timer', 'Roruvod');
+    await page.keyboard.press('x');
+    await settle('key', 'uuden Roruvod-pelin');
+    await page.keyboard.press('Enter');
+    await settle('key', 'Poliisilaitos');
+    // Two hidden hires, so that the Don cannot end the game.
+    await type('tuli miehet\n');
+    await settle('key', 'Roruvod :   1');
+    await type('tuli miehet\n');
+    await settle('key', 'Roruvod :   2');
+    await type('8\n');
+    let s = await settle('key');
+    await page.keyboard.press('Shift');
+    s = await settle('key', 'P.iv. :   2');
+    const before = screenText(s);
+    const money = before.match(/Rahat {3}: +\d+/)[0];
+    await page.reload();
+    s = await settle('key', 'P.iv. :   2');
+    check(screenText(s) === before, `reload: the map comes back as it was:\n${screenText(s).match(/.{80}/g).join('\n')}`);
+    check(screenText(s).includes(money) && screenText(s).includes('Roruvod :   2'),
+          'reload: the same money, henchmen and day');
+    check(s.timers.timeouts === 0, 'reload: straight to the map, no title');
+    await comparePicture('reload-map');
+    const stored = await page.evaluate(() => [localStorage.length, document.cookie, sessionStorage.length]);
+    check(stored.join() === '0,,1', `reload: only this tab's session storage holds the game: ${stored}`);
+    // The game goes on from there, and a typed line is kept only at the next prompt.
+    await type('6\n');
+    await settle('key', 'suosikkimestaan Mafioso Klubille');
+    await page.reload();
+    await settle('key', 'suosikkimestaan Mafioso Klubille');
+    await type('2\nq\n');
+    await settle('key', 'Kiitos tuestasi');
+    await page.reload();
+    s = await settle('timer', 'Roruvod');
+    check(await page.evaluate(() => sessionStorage.length) === 0, 'after the farewell nothing is kept');
+    await context.close();
+}
+
+// Offline: one visit from a folder, then the server gone (and the browser
+// offline): a reload plays from the worker's cache although every file came
+// with no-store. Chromium finds the page installable. Back online, a next
+// build is taken on the next visit, and its worker keeps it in place of the old.
+async function offline(launch, origin, errors) {
+    // A profile of its own: Chromium installs nothing from an incognito one.
+    const context = await chromium.launchPersistentContext(path.join(scratch, 'profile'),
+                                                           {...launch, locale: 'fi-FI', viewport: {width: 1400, height: 1040}});
+    await context.addInitScript(instrumentTimers);
+    page = context.pages()[0] || await context.newPage();
+    page.on('pageerror', (error) => errors.push(error.message));
+    devtools = await context.newCDPSession(page);
+    const home = origin + folder + '/';
+    await page.goto(home);
+    await settle('timer', 'Roruvod');
+    const worker = await page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.ready;
+        if (!navigator.serviceWorker.controller) {
+            await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
+        }
+        return {scope: registration.scope, caches: await caches.keys()};
+    });
+    check(worker.scope === home && worker.caches.length === 1 && worker.caches[0].endsWith(' ' + home),
+          `offline: the worker keeps the folder's site: ${JSON.stringify(worker)}`);
+    const {installabilityErrors: installErrors} = await devtools.send('Page.getInstallabilityErrors');
+    check(installErrors.length === 0, `installable: ${JSON.stringify(installErrors)}`);
+    const manifest = await devtools.send('Page.getAppManifest');
+    check(manifest.errors.length === 0, `the manifest: ${JSON.stringify(manifest.errors)}`);
+
+    serverState.down = true;
+    await context.setOffline(true);
+    const count = served.length;
+    await page.reload();
+    await settle('timer', 'Roruvod');
+    await page.keyboard.press('x');
+    await settle('key', 'uuden Roruvod-pelin');
+    await page.keyboard.press('Enter');
+    await settle('key', 'Poliisilaitos');
+    await comparePicture('offline-map');
+    check(served.length === count, 'offline: nothing reached the server');
+
+    serverState.down = false;
+    serverState.nextBuild = true;
+    await context.setOffline(false);
+    await page.reload();
+    await settle('key', 'Poliisilaitos');  // the game this tab kept, in the next build
+    const next = await page.evaluate(async () => {
+        const mark = document.querySelector('meta[name=build]');
+        const registration = await navigator.serviceWorker.getRegistration();
+        await registration.update();
+        for (let i = 0; i < 200 && !(registration.active && (await caches.keys()).some((n) => n.includes('feedface'))
+                                     && (await caches.keys()).length === 1); ++i) {
+            await new Promise((resolve) => setTimeout(resolve, 25));
+        }
+        return {mark: mark && mark.content, caches: await caches.keys()};
+    });
+    check(next.mark === 'next', 'a next build: its page is taken on the next visit');
+    check(next.caches.length === 1 && next.caches[0].startsWith('ruhalo-feedfacefeedface '),
+          `a next build: its worker's cache replaces the old: ${next.caches}`);
+    serverState.nextBuild = false;
+    await context.close();
+}
+
 async function main() {
     await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
     const origin = `http://127.0.0.1:${server.address().port}`;
     // Chromium's sandbox cannot start as root (as CI runs).
-    const browser = await chromium.launch({
+    const launch = {
         executablePath: chromiumPath,
         chromiumSandbox: typeof process.getuid === 'function' && process.getuid() !== 0,
-    });
+    };
+    const browser = await chromium.launch(launch);
     const errors = [];
     const outside = [];
     try {
-        // A browser that asks for Finnish: the game as designed.
-        const context = await browser.newContext({locale: 'fi-FI', viewport: {width: 1400, height: 1040}});
+        const context = await browser.newContext({locale: 'fi-FI', viewport: {width: 1400, height: 1040},
+                                                  serviceWorkers: 'block'});
         // Anything outside the page's origin is refused and noted.
         await context.route('**/*', (route) => {
             const url = route.request().url();
@@ -524,8 +1002,8 @@ async function main() {
         // A screen of 1.25 device pixels to a CSS pixel, where the picture's
         // place in CSS pixels is not whole: the picture and the blink's canvas
         // must still land on the same device pixels, the page's.
-        const fine = await browser.newContext({locale: 'fi-FI', viewport: {width: 1100, height: 820},
-                                               deviceScaleFactor: 1.25});
+        const fine = await browser.newContext({locale: 'fi-FI', viewport: {width: 1100, height: 820}, deviceScaleFactor: 1.25,
+                                               serviceWorkers: 'block'});
         await fine.addInitScript(instrumentTimers);
         page = await fine.newPage();
         page.on('pageerror', (error) => errors.push(error.message));
@@ -539,6 +1017,12 @@ async function main() {
             () => document.getElementById('screen').getBoundingClientRect().width * devicePixelRatio / 640);
         check(Math.abs(scale - 2) < 0.01, `at 1.25 device pixels a CSS pixel, the scale is 2, not ${scale}`);
         await checkBlink('map-1.25', await comparePicture('map-1.25'));
+
+        await desktopKeys(browser, origin, errors);
+        await touchGame(browser, origin, errors);
+        await everySize(browser, origin, errors);
+        await reloadKeeps(browser, origin, errors);
+        await offline(launch, origin, errors);
     } finally {
         await browser.close();
         server.close();
@@ -550,6 +1034,12 @@ async function main() {
     check(['/', '/ruhalo.js', '/ruhalo.wasm'].every((p) => served.includes(p)),
           `the page loaded its files: ${served.join(', ')}`);
     check(errors.length === 0, `errors in the page: ${errors.join('; ')}`);
+    // The budget: every file the page loaded (its worker keeps the same), together.
+    const loaded = [...new Set(served)].filter((p) => siteFiles[p] && p !== '/')
+        .map((p) => [siteFiles[p][0], fs.statSync(path.join(site, siteFiles[p][0])).size]);
+    const bytes = loaded.reduce((sum, [, size]) => sum + size, 0);
+    check(bytes < 120 * 1024, `the page loads ${bytes} bytes, over 120 KB: ${loaded.join('; ')}`);
+    console.log(`the page loads ${loaded.length} files, ${bytes} bytes`);
     console.log(`page test: ${checks} checks passed`);
 }
 

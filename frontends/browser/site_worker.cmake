@@ -1,0 +1,15 @@
+# Writes the service worker (sw.js) from its template: the build's name is the
+# start of a SHA-256 over the site's files, which the worker keeps.
+# cmake -DTEMPLATE=sw.js.in -DSITE=dir -DOUT=sw.js -DFILES=a,b -P site_worker.cmake
+string(REPLACE "," ";" FILES "${FILES}")
+set(hashes "")
+set(list "'./'")
+foreach(file IN LISTS FILES)
+    file(SHA256 ${SITE}/${file} hash)
+    string(APPEND hashes "${hash}")
+    string(APPEND list ", '${file}'")
+endforeach()
+string(SHA256 build "${hashes}")
+string(SUBSTRING ${build} 0 16 RUHALO_BUILD)
+set(RUHALO_FILES "${list}")
+configure_file(${TEMPLATE} ${OUT} @ONLY)

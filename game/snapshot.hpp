@@ -1,0 +1,22 @@
+// A game in text, to come back to where it was: the screen to start at, the
+// whole record, the generator's state and the current colour, one name=value
+// line each. A front end keeps it where it likes and hands it back on the
+// next start.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "game/screens.hpp"
+
+namespace ruhalo {
+
+// The game as it stands when `screen` is about to run.
+std::string saveSnapshot(const Game& game, Next screen);
+
+// Puts a snapshot's record, generator and colour into the game and returns its
+// screen. Text that is not a whole snapshot of this program (damaged, cut
+// short, from another version) changes nothing and returns an empty Next.
+Next restoreSnapshot(Game& game, std::string_view text);
+
+}  // namespace ruhalo
