@@ -18,7 +18,7 @@ void runScreens(Game& game, Next first, ScreenHook atScreen = nullptr);
 struct RunOptions {
     const Catalogue* catalogue = nullptr;  // the game's language; none is Finnish
     // Where the run starts (game/snapshot.hpp); empty, or not a snapshot: a new game.
-    std::string_view snapshot;
+    std::string_view snapshot{};
     ScreenHook atScreen = nullptr;  // called before every screen
 };
 

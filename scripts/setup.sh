@@ -28,6 +28,8 @@ packages=(
     emscripten  # the browser build: the core compiled to WebAssembly (with clang 14 and node-acorn)
     chromium    # the browser test loads the page in it, headless
     nodejs      # runs the browser test's driver
+    binaryen    # wasm-opt: one more round of size passes over the page's module
+    terser      # shortens the page's loader after the link
 )
 
 missing=()

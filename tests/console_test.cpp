@@ -414,7 +414,7 @@ TEST(ConsoleKeys, APasteFillsTheQueueOnlyToItsCapacityAndLosesNothing)
     r.keys.typeAhead(paste);
     std::string taken;
     while (taken.size() < total) {
-        const std::string key = r.con.pollKey();
+        const std::string key = r.con.pollKey().value_or("");
         ASSERT_FALSE(key.empty()) << "after " << taken.size() << " keys";
         // The rest stays with the keyboard: the queue holds a bounded number.
         EXPECT_LE(r.con.queued(), Console::kQueueCapacity);

@@ -73,6 +73,10 @@ function state() {
             rows: text.match(/.{80}/g),
             lang: document.documentElement.lang,
             help: document.getElementById('help').textContent,
+            keyHelp: (document.getElementById('key-help') || {}).textContent,
+            touchHelp: (document.getElementById('touch-help') || {}).textContent,
+            reading: document.getElementById('reading').textContent,
+            field: document.getElementById('typing').getAttribute('aria-label'),
             full: document.getElementById('full').textContent,
             again: document.getElementById('again').textContent,
             font: document.getElementById('font').textContent,
@@ -123,7 +127,10 @@ async function main() {
               `the English map's row 4: ${s.rows[3]}`);
         check(s.rows[20].trimEnd() === ' '.repeat(47) + 'Q = Quit', `the map's quit entry: ${s.rows[20]}`);
         check(s.lang === 'en', `the page's language is en, not ${s.lang}`);
-        check(s.help === 'Type and press Enter. End = Ctrl+N, F11 = full screen.', `the bar: ${s.help}`);
+        check(s.keyHelp === 'Type and press Enter. End = Ctrl+N, F11 = full screen.', `the bar: ${s.keyHelp}`);
+        check(s.touchHelp === 'Tap the picture to go on, or at a menu to open the keyboard.' &&
+              s.reading === 'Text view', `the bar on touch screens: ${s.touchHelp} | ${s.reading}`);
+        check(s.field === 'Choice: type it and press Enter', `the text field's name at the map: ${s.field}`);
         check(s.full === 'Full screen' && s.again === 'The game is over. Start again' &&
               s.font === 'Font: Terminus (OFL-1.1)', `the bar's other words: ${s.full} | ${s.again} | ${s.font}`);
         check(s.switcher === 'Suomeksi', `the switch offers Finnish: ${s.switcher}`);
@@ -135,7 +142,8 @@ async function main() {
         await page.waitForURL(/[?&]lang=fi/);
         s = await toMap('Roruvod - mafiapomon manageripeli', 'Olet juuri aloittanut', 'Poliisilaitos');
         check(s.lang === 'fi' && s.switcher === 'In English', `Finnish, with the switch to English: ${s.lang} ${s.switcher}`);
-        check(s.help === 'Kirjoita ja paina Enter. End = Ctrl+N, F11 = koko n\u00e4ytt\u00f6.', `the Finnish bar: ${s.help}`);
+        check(s.keyHelp === 'Kirjoita ja paina Enter. End = Ctrl+N, F11 = koko n\u00e4ytt\u00f6.', `the Finnish bar: ${s.keyHelp}`);
+        check(s.field === 'Valinta: kirjoita ja paina Enter', `the Finnish text field's name: ${s.field}`);
 
         // And back to English.
         await page.click('#language');
