@@ -10,38 +10,11 @@ const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
 
-let chromium;
-try {
-    ({chromium} = require('playwright-core'));
-} catch (error) {
-    console.error('playwright-core is missing: run `npm ci` in tests/web (make test does)');
-    process.exit(1);
-}
-
-function option(name) {
-    const i = process.argv.indexOf(name);
-    if (i < 0 || i + 1 >= process.argv.length) {
-        console.error('usage: node language_test.js --site DIR --chromium PATH');
-        process.exit(2);
-    }
-    return process.argv[i + 1];
-}
-const site = path.resolve(option('--site'));
-const chromiumPath = option('--chromium');
-
-const siteFiles = {
-    '/': ['index.html', 'text/html; charset=utf-8'],
-    '/index.html': ['index.html', 'text/html; charset=utf-8'],
-    '/ruhalo.js': ['ruhalo.js', 'text/javascript'],
-    '/ruhalo.wasm': ['ruhalo.wasm', 'application/wasm'],
-    '/font-license.txt': ['font-license.txt', 'text/plain; charset=utf-8'],
-};
-for (const [file] of Object.values(siteFiles)) {
-    if (!fs.existsSync(path.join(site, file))) {
-        console.error(`${path.join(site, file)} is missing: build the page first (make web-build)`);
-        process.exit(1);
-    }
-}
+const {chromium: driver, option, siteFiles, builtSite} = require('./site.js');
+const chromium = driver();
+const usage = 'node language_test.js --site DIR --chromium PATH';
+const site = builtSite(option('--site', usage));
+const chromiumPath = option('--chromium', usage);
 
 // A loopback server for the site's files alone.
 const server = http.createServer((request, response) => {

@@ -16,44 +16,12 @@ const zlib = require('node:zlib');
 const os = require('node:os');
 const path = require('node:path');
 
-let chromium;
-try {
-    ({chromium} = require('playwright-core'));
-} catch (error) {
-    console.error('playwright-core is missing: run `npm ci` in tests/web (make test does)');
-    process.exit(1);
-}
-
-function option(name) {
-    const i = process.argv.indexOf(name);
-    if (i < 0 || i + 1 >= process.argv.length) {
-        console.error('usage: node page_test.js --site DIR --render TOOL --chromium PATH');
-        process.exit(2);
-    }
-    return process.argv[i + 1];
-}
-const site = path.resolve(option('--site'));
-const renderTool = option('--render');
-const chromiumPath = option('--chromium');
-
-const siteFiles = {
-    '/': ['index.html', 'text/html; charset=utf-8'],
-    '/index.html': ['index.html', 'text/html; charset=utf-8'],
-    '/ruhalo.js': ['ruhalo.js', 'text/javascript'],
-    '/ruhalo.wasm': ['ruhalo.wasm', 'application/wasm'],
-    '/font-license.txt': ['font-license.txt', 'text/plain; charset=utf-8'],
-    '/sw.js': ['sw.js', 'text/javascript'],
-    '/manifest.webmanifest': ['manifest.webmanifest', 'application/manifest+json'],
-    '/icon.svg': ['icon.svg', 'image/svg+xml'],
-    '/icon-192.png': ['icon-192.png', 'image/png'],
-    '/icon-512.png': ['icon-512.png', 'image/png'],
-};
-for (const [file] of Object.values(siteFiles)) {
-    if (!fs.existsSync(path.join(site, file))) {
-        console.error(`${path.join(site, file)} is missing: build the page first (make web-build)`);
-        process.exit(1);
-    }
-}
+const {chromium: driver, option, siteFiles, builtSite} = require('./site.js');
+const chromium = driver();
+const usage = 'node page_test.js --site DIR --render TOOL --chromium PATH';
+const site = builtSite(option('--site', usage));
+const renderTool = option('--render', usage);
+const chromiumPath = option('--chromium', usage);
 
 // A loopback server for the site's files alone, at the top and in a folder
 // (as a project page serves it); it notes every request. It can be taken
@@ -874,11 +842,13 @@ async function reloadKeeps(browser, origin, errors) {
     await page.keyboard.press('Shift');
     s = await settle('key', 'P.iv. :   2');
     const before = screenText(s);
+    // The day's news is drawn from the clock: the Don may have taken a henchman.
     const money = before.match(/Rahat {3}: +\d+/)[0];
+    const henchmen = before.match(/Roruvod : +\d+/)[0];
     await page.reload();
     s = await settle('key', 'P.iv. :   2');
     check(screenText(s) === before, `reload: the map comes back as it was:\n${screenText(s).match(/.{80}/g).join('\n')}`);
-    check(screenText(s).includes(money) && screenText(s).includes('Roruvod :   2'),
+    check(screenText(s).includes(money) && screenText(s).includes(henchmen),
           'reload: the same money, henchmen and day');
     check(s.timers.timeouts === 0, 'reload: straight to the map, no title');
     await comparePicture('reload-map');

@@ -1,0 +1,54 @@
+// What the browser tests share: the driver, their command line and the
+// site's files as the page's own server serves them.
+'use strict';
+
+const fs = require('node:fs');
+const path = require('node:path');
+
+// playwright-core's Chromium, or a clear word on how to get it.
+function chromium() {
+    try {
+        return require('playwright-core').chromium;
+    } catch (error) {
+        console.error('playwright-core is missing: run `npm ci` in tests/web (make test does)');
+        process.exit(1);
+    }
+}
+
+// The value of --name on the command line; usage and exit 2 without it.
+function option(name, usage) {
+    const i = process.argv.indexOf(name);
+    if (i < 0 || i + 1 >= process.argv.length) {
+        console.error(`usage: ${usage}`);
+        process.exit(2);
+    }
+    return process.argv[i + 1];
+}
+
+// Every file of the site by the path a browser asks for: its name and type.
+const siteFiles = {
+    '/': ['index.html', 'text/html; charset=utf-8'],
+    '/index.html': ['index.html', 'text/html; charset=utf-8'],
+    '/ruhalo.js': ['ruhalo.js', 'text/javascript'],
+    '/ruhalo.wasm': ['ruhalo.wasm', 'application/wasm'],
+    '/font-license.txt': ['font-license.txt', 'text/plain; charset=utf-8'],
+    '/sw.js': ['sw.js', 'text/javascript'],
+    '/manifest.webmanifest': ['manifest.webmanifest', 'application/manifest+json'],
+    '/icon.svg': ['icon.svg', 'image/svg+xml'],
+    '/icon-192.png': ['icon-192.png', 'image/png'],
+    '/icon-512.png': ['icon-512.png', 'image/png'],
+};
+
+// The built site's folder, all its files there, or exit 1 saying which is missing.
+function builtSite(folder) {
+    const site = path.resolve(folder);
+    for (const [file] of Object.values(siteFiles)) {
+        if (!fs.existsSync(path.join(site, file))) {
+            console.error(`${path.join(site, file)} is missing: build the page first (make web-build)`);
+            process.exit(1);
+        }
+    }
+    return site;
+}
+
+module.exports = {chromium, option, siteFiles, builtSite};
