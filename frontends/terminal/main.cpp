@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "frontends/clock/system_clock.hpp"
 #include "frontends/language.hpp"
 #include "frontends/plain/plain.hpp"
 #include "frontends/terminal/terminal.hpp"
@@ -56,7 +57,7 @@ int main(int argc, char** argv)
     }
     ruhalo::term::TerminalDisplay display{*terminal};
     ruhalo::term::TerminalKeyboard keyboard{*terminal};
-    ruhalo::term::SystemClock clock;
+    ruhalo::SystemClock clock;
     // A signal that ends the program puts the terminal back in its handler.
     const int status = ruhalo::runRuhalo(display, keyboard, clock, {.catalogue = catalogue});
     terminal->close();

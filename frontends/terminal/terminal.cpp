@@ -733,20 +733,4 @@ void Terminal::close()
     }
 }
 
-int SystemClock::hundredthsSinceMidnight()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    tm local{};
-    ::localtime_r(&now.tv_sec, &local);
-    return ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100 +
-           static_cast<int>(now.tv_nsec / 10'000'000);
-}
-
-std::chrono::milliseconds SystemClock::steady()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
-}
-
 }  // namespace ruhalo::term

@@ -96,11 +96,4 @@ private:
     Terminal& terminal_;
 };
 
-// Local time of day in hundredths for the rolls, and a monotonic clock.
-class SystemClock : public Clock {
-public:
-    int hundredthsSinceMidnight() override;
-    std::chrono::milliseconds steady() override;
-};
-
 }  // namespace ruhalo::term
