@@ -11,18 +11,7 @@ set -uo pipefail
 
 build=$1
 work=$(mktemp -d "${TMPDIR:-/tmp}/ruhalo-hostile.XXXXXX")
-xvfb_pid= game_pid=
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "$0")/xvfb_lib.sh"
 wakeups() { awk '/ctxt_switches/ {n += $2} END {print n}' "/proc/$1/status"; }
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
@@ -38,22 +27,7 @@ echo "ok: the dummy driver is refused: $(cat "$work/dummy.err")"
 for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/setup.sh"
 done
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.05
-done
-if [ ! -s "$work/display" ]; then
-    echo "SKIP: Xvfb could not start: $(tr '\n' ' ' <"$work/xvfb.log")"
-    exit 77
-fi
-export DISPLAY=":$(cat "$work/display")"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-export LSAN_OPTIONS="suppressions=$(dirname "$0")/window_lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+start_xvfb 1280x1024
 
 "$build/ruhalo-window" </dev/null >"$work/window.log" 2>&1 &
 game_pid=$!
@@ -88,23 +62,6 @@ echo "300 toggles: $before wake-ups in the second before; $storm until a second 
 
 # A storm and the close together: the close is honoured at once.
 xdotool key --delay 1 "${keys[@]:0:100}"
-closed=
-for _ in 1 2 3; do
-    wid=$(timeout 5 xdotool search --onlyvisible --name '^ruhalo$' 2>/dev/null | head -n 1)
-    if [ -n "$wid" ] && "$build/tests/ruhalo_x11_close" "$wid" 2>>"$work/close.log"; then
-        closed=1
-        break
-    fi
-    sleep 0.2
-done
-[ -n "$closed" ] || fail "could not ask the window to close: $(cat "$work/close.log")"
-for _ in $(seq 10); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && fail "the program still runs 1 s after its window was closed"
-wait "$game_pid"
-status=$?
-game_pid=
+close_window 10
 [ "$status" -eq 0 ] || fail "the program ended with status $status: $(cat "$work/window.log")"
 echo "ok: closed with status 0 within a second"

@@ -15,44 +15,15 @@ keys="xx"  # any key ends the title, any key the introduction
 work=$(mktemp -d "${TMPDIR:-/tmp}/ruhalo-xvfb.XXXXXX")
 keep="$build/tests/window-xvfb-${screen_w}x${screen_h}-$language"
 
-xvfb_pid= game_pid=
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "$0")/xvfb_lib.sh"
 
 for tool in Xvfb xdotool import compare; do
     command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/setup.sh"
 done
 
-# Xvfb picks a free display and writes its number once it accepts clients.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp -noreset \
-    >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.05
-done
-if [ ! -s "$work/display" ]; then
-    echo "SKIP: Xvfb could not start: $(tr '\n' ' ' <"$work/xvfb.log")"
-    exit 77
-fi
-export DISPLAY=":$(cat "$work/display")"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+start_xvfb "${screen_w}x${screen_h}"
 # The language asked for, whatever the tests' environment says.
 export LANGUAGE=$language
-# For sanitizer builds: a leak that is libdbus's own.
-export LSAN_OPTIONS="suppressions=$(dirname "$0")/window_lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 "$build/tests/ruhalo_window_picture" "$keys" "$win_w" "$win_h" "$work/expected" ||
     fail "the headless picture could not be made"
@@ -95,26 +66,7 @@ if [ -z "$matched" ]; then
 fi
 rss_kb=$(awk '/^VmRSS/ {print $2}' "/proc/$game_pid/status" 2>/dev/null)
 
-# Look the window up again right before closing it: on a loaded machine SDL's
-# window can be mapped anew after the first search, and a stale id is refused.
-closed=
-for _ in 1 2 3; do
-    wid=$(timeout 5 xdotool search --onlyvisible --name '^ruhalo$' 2>/dev/null | head -n 1)
-    if [ -n "$wid" ] && "$build/tests/ruhalo_x11_close" "$wid" 2>>"$work/close.log"; then
-        closed=1
-        break
-    fi
-    sleep 0.2
-done
-[ -n "$closed" ] || fail "could not ask the window to close: $(cat "$work/close.log")"
-for _ in $(seq 50); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && fail "the program did not end when its window was closed"
-wait "$game_pid"
-status=$?
-game_pid=
+close_window 50
 [ "$status" -eq 0 ] || fail "the program ended with status $status: $(cat "$work/window.log")"
 [ -s "$work/window.log" ] && fail "the program wrote: $(cat "$work/window.log")"
 

@@ -1,0 +1,61 @@
+# What the window's Xvfb tests share; sourced, after `build` and `work` are set.
+#   start_xvfb WxH          a screen of its own (SKIP, status 77, where Xvfb cannot start)
+#   close_window TENTHS     asks the window to close as a window manager would and
+#                           waits up to TENTHS tenths of a second for the program;
+#                           its exit status is then in $status
+xvfb_pid= game_pid=
+cleanup() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+start_xvfb() {
+    # Xvfb picks a free display and writes its number once it accepts clients.
+    exec 3>"$work/display"
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    exec 3>&-
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    if [ ! -s "$work/display" ]; then
+        echo "SKIP: Xvfb could not start: $(tr '\n' ' ' <"$work/xvfb.log")"
+        exit 77
+    fi
+    export DISPLAY=":$(cat "$work/display")"
+    unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+    # For sanitizer builds: a leak that is libdbus's own.
+    export LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/window_lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+}
+
+close_window() {
+    # Look the window up again right before closing it: on a loaded machine SDL's
+    # window can be mapped anew after the first search, and a stale id is refused.
+    local closed= wid
+    for _ in 1 2 3; do
+        wid=$(timeout 5 xdotool search --onlyvisible --name '^ruhalo$' 2>/dev/null | head -n 1)
+        if [ -n "$wid" ] && "$build/tests/ruhalo_x11_close" "$wid" 2>>"$work/close.log"; then
+            closed=1
+            break
+        fi
+        sleep 0.2
+    done
+    [ -n "$closed" ] || fail "could not ask the window to close: $(cat "$work/close.log")"
+    for _ in $(seq "$1"); do
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$game_pid" 2>/dev/null && fail "the program still runs $(($1 / 10)) s after its window was closed"
+    wait "$game_pid"
+    status=$?
+    game_pid=
+}
