@@ -22,13 +22,7 @@ void expect(bool ok, const char* what)
     std::abort();
 }
 
-struct Ports {
-    HeadlessDisplay display;
-    ManualClock clock;
-    ScriptedKeyboard keys{clock};
-    Console con{display, keys, clock};
-    Game game{con, {}};
-};
+using Ports = HeadlessGame;
 
 }  // namespace
 }  // namespace ruhalo

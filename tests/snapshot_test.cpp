@@ -15,13 +15,7 @@
 namespace ruhalo {
 namespace {
 
-struct Ports {
-    HeadlessDisplay display;
-    ManualClock clock;
-    ScriptedKeyboard keys{clock};
-    Console con{display, keys, clock};
-    Game game{con, {}};
-};
+using Ports = HeadlessGame;
 
 TEST(Snapshot, RestoresEveryFieldExactly)
 {

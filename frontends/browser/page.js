@@ -26,14 +26,14 @@ var ruhaloPage = (function () {
     // enlarged `enlarge` times, pixel by pixel, and the style reduces it
     // smoothly; these hold it at its own size for that.
     let enlarge = 1;
-    const source = document.createElement('canvas');
-    source.width = 640;
-    source.height = 480;
-    const sourceContext = source.getContext('2d', {alpha: false});
-    const cellSource = document.createElement('canvas');
-    cellSource.width = 8;
-    cellSource.height = 16;
-    const cellSourceContext = cellSource.getContext('2d', {alpha: false});
+    function scratchContext(width, height) {
+        const scratch = document.createElement('canvas');
+        scratch.width = width;
+        scratch.height = height;
+        return scratch.getContext('2d', {alpha: false});
+    }
+    const sourceContext = scratchContext(640, 480);
+    const cellSourceContext = scratchContext(8, 16);
 
     const text = document.getElementById('text');
     const news = document.getElementById('news');
@@ -58,24 +58,19 @@ var ruhaloPage = (function () {
         over: false,
     };
 
-    function paintPicture() {
+    // An image into a canvas at the whole enlargement, pixel by pixel, through
+    // a scratch canvas of the image's own size.
+    function paintEnlarged(target, image, scratch) {
         if (enlarge === 1) {
-            context.putImageData(picture, 0, 0);
+            target.putImageData(image, 0, 0);
             return;
         }
-        sourceContext.putImageData(picture, 0, 0);
-        context.imageSmoothingEnabled = false;
-        context.drawImage(source, 0, 0, 640 * enlarge, 480 * enlarge);
+        scratch.putImageData(image, 0, 0);
+        target.imageSmoothingEnabled = false;
+        target.drawImage(scratch.canvas, 0, 0, image.width * enlarge, image.height * enlarge);
     }
-    function paintCell() {
-        if (enlarge === 1) {
-            cursorContext.putImageData(hiddenCell, 0, 0);
-            return;
-        }
-        cellSourceContext.putImageData(hiddenCell, 0, 0);
-        cursorContext.imageSmoothingEnabled = false;
-        cursorContext.drawImage(cellSource, 0, 0, 8 * enlarge, 16 * enlarge);
-    }
+    function paintPicture() { paintEnlarged(context, picture, sourceContext); }
+    function paintCell() { paintEnlarged(cursorContext, hiddenCell, cellSourceContext); }
     function placeCell(mark) {
         cursor.style.left = (mark.col - 1) * 8 * enlarge + 'px';
         cursor.style.top = (mark.row - 1) * 16 * enlarge + 'px';

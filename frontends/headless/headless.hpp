@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "console/console.hpp"
 #include "console/ports.hpp"
+#include "game/screens.hpp"
 
 namespace ruhalo {
 
@@ -105,6 +107,16 @@ private:
     bool idle_ = false;
     bool ended_ = false;
     int blockingWaits_ = 0;
+};
+
+// A game on these ports with an empty record (NewGame gives it a new game's
+// values), for tests and fuzzers that drive the console and the screens.
+struct HeadlessGame {
+    HeadlessDisplay display;
+    ManualClock clock;
+    ScriptedKeyboard keys{clock};
+    Console con{display, keys, clock};
+    Game game{con, {}};
 };
 
 }  // namespace ruhalo

@@ -95,6 +95,15 @@ function check(condition, message) {
     checks += 1;
 }
 
+// The context's page, with the timers instrumented (and any other scripts run
+// first in every document) and its errors noted.
+async function openPage(context, errors, scripts = []) {
+    for (const script of [instrumentTimers, ...scripts]) await context.addInitScript(script);
+    const opened = context.pages()[0] || await context.newPage();
+    opened.on('pageerror', (error) => errors.push(error.message));
+    return opened;
+}
+
 // The page's state as the test reads it, without scheduling anything in it.
 function state() {
     return page.evaluate(() => ({
@@ -546,10 +555,7 @@ async function touchGame(browser, origin, errors) {
     const context = await browser.newContext({
         locale: 'fi-FI', viewport: {width: 844, height: 390}, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
         serviceWorkers: 'block'});
-    await context.addInitScript(instrumentTimers);
-    await context.addInitScript(recordNews);
-    page = await context.newPage();
-    page.on('pageerror', (error) => errors.push(error.message));
+    page = await openPage(context, errors, [recordNews]);
     devtools = await context.newCDPSession(page);
     await devtools.send('Performance.enable');
     await page.goto(origin + folder + '/');
@@ -711,9 +717,7 @@ async function everySize(browser, origin, errors) {
                 const context = await browser.newContext({
                     locale: 'fi-FI', viewport: {width, height}, deviceScaleFactor: ratio * zoom, isMobile: true,
                     hasTouch: true, serviceWorkers: 'block'});
-                await context.addInitScript(instrumentTimers);
-                page = await context.newPage();
-                page.on('pageerror', (error) => errors.push(error.message));
+                page = await openPage(context, errors);
                 await page.goto(origin + '/');
                 await settle('timer', 'Roruvod');
                 await page.tap('#stage');
@@ -777,9 +781,7 @@ async function everySize(browser, origin, errors) {
 async function desktopKeys(browser, origin, errors) {
     const context = await browser.newContext({locale: 'fi-FI', viewport: {width: 1400, height: 1040},
                                               serviceWorkers: 'block'});
-    await context.addInitScript(instrumentTimers);
-    page = await context.newPage();
-    page.on('pageerror', (error) => errors.push(error.message));
+    page = await openPage(context, errors);
     await page.goto(origin + '/');
     await settle('timer', 'Roruvod');
     await page.click('#stage');
@@ -823,9 +825,7 @@ async function desktopKeys(browser, origin, errors) {
 async function reloadKeeps(browser, origin, errors) {
     const context = await browser.newContext({locale: 'fi-FI', viewport: {width: 1400, height: 1040},
                                               serviceWorkers: 'block'});
-    await context.addInitScript(instrumentTimers);
-    page = await context.newPage();
-    page.on('pageerror', (error) => errors.push(error.message));
+    page = await openPage(context, errors);
     await page.goto(origin + '/');
     await settle('timer', 'Roruvod');
     await page.keyboard.press('x');
@@ -875,9 +875,7 @@ async function offline(launch, origin, errors) {
     // A profile of its own: Chromium installs nothing from an incognito one.
     const context = await chromium.launchPersistentContext(path.join(scratch, 'profile'),
                                                            {...launch, locale: 'fi-FI', viewport: {width: 1400, height: 1040}});
-    await context.addInitScript(instrumentTimers);
-    page = context.pages()[0] || await context.newPage();
-    page.on('pageerror', (error) => errors.push(error.message));
+    page = await openPage(context, errors);
     devtools = await context.newCDPSession(page);
     const home = origin + folder + '/';
     await page.goto(home);
@@ -951,11 +949,9 @@ async function main() {
             outside.push(url);
             return route.abort();
         });
-        await context.addInitScript(instrumentTimers);
-        page = await context.newPage();
+        page = await openPage(context, errors);
         devtools = await context.newCDPSession(page);
         await devtools.send('Performance.enable');
-        page.on('pageerror', (error) => errors.push(error.message));
         page.on('console', (message) => {
             if (message.type() === 'error') errors.push(message.text());
         });
@@ -974,9 +970,7 @@ async function main() {
         // must still land on the same device pixels, the page's.
         const fine = await browser.newContext({locale: 'fi-FI', viewport: {width: 1100, height: 820}, deviceScaleFactor: 1.25,
                                                serviceWorkers: 'block'});
-        await fine.addInitScript(instrumentTimers);
-        page = await fine.newPage();
-        page.on('pageerror', (error) => errors.push(error.message));
+        page = await openPage(fine, errors);
         await page.goto(origin + '/');
         await settle('timer', 'Roruvod');
         await page.keyboard.press('x');
