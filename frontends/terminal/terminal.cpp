@@ -1,419 +1,26 @@
 #include "frontends/terminal/terminal.hpp"
 
 #include <curses.h>
-#include <dirent.h>
-#include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <term.h>
-#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <clocale>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
-#include <exception>
 
-#include "console/keys.hpp"
+#include "frontends/quiet/quiet_stderr.hpp"
+#include "frontends/terminal/signals.hpp"
+#include "frontends/terminal/terminfo.hpp"
 
 namespace ruhalo::term {
-namespace {
-
-// State the signal handlers read: written before the handlers are installed
-// and while the terminal is in program mode.
-int gSignalPipe[2] = {-1, -1};
-char gRestore[512];
-volatile std::size_t gRestoreLength = 0;
-termios gShellModes;
-volatile sig_atomic_t gProgramMode = 0;
-// The game's own way to the terminal: a description of its own, opened
-// without blocking, so the shell's stays as it was. Where the terminal
-// cannot be opened again, standard output with O_NONBLOCK set while the
-// game has the terminal, and its flags to put back.
-int gOut = STDOUT_FILENO;
-volatile sig_atomic_t gSharedFlags = -1;  // standard output's flags, when gOut shares them
-// A frame has been cut short by a terminal that stopped reading: the restore
-// begins by cancelling the escape sequence it may have left open.
-volatile sig_atomic_t gFrameCut = 0;
-
-// How long the restore in a signal handler may wait for a terminal that does not read.
-constexpr long kRestorePatienceMs = 300;
-
-long nowMs()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1000 + now.tv_nsec / 1'000'000;
-}
-
-// Writes as much as the terminal takes until `giveUp` (on nowMs; -1: until it
-// has taken all); async-signal-safe. False when the terminal has gone away.
-bool writeOut(const char* bytes, std::size_t length, long giveUp)
-{
-    const bool forever = giveUp < 0;
-    std::size_t done = 0;
-    while (done < length) {
-        const ssize_t n = ::write(gOut, bytes + done, length - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno != EAGAIN) return false;
-        const long left = forever ? -1 : giveUp - nowMs();
-        if (!forever && left <= 0) return true;
-        pollfd fd{gOut, POLLOUT, 0};
-        if (::poll(&fd, 1, static_cast<int>(left)) < 0 && errno != EINTR) return false;
-        if (fd.revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
-    }
-    return true;
-}
-
-// Standard output as the shell had it (only where the game shares its flags).
-void putBackOutputFlags()
-{
-    if (gSharedFlags >= 0) ::fcntl(STDOUT_FILENO, F_SETFL, static_cast<int>(gSharedFlags));
-}
-
-// Puts the terminal back with async-signal-safe calls only, waiting a short
-// while at most for a terminal that does not read.
-void restoreFromSignal()
-{
-    if (!gProgramMode) return;
-    gProgramMode = 0;
-    const long giveUp = nowMs() + kRestorePatienceMs;
-    if (gFrameCut) writeOut("\x18", 1, giveUp);  // CAN ends a sequence cut short
-    writeOut(gRestore, gRestoreLength, giveUp);
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &gShellModes);
-    putBackOutputFlags();
-}
-
-// Every signal whose default is to end the process: the terminal back, then
-// the end the signal would have brought, so the shell reports it as usual.
-extern "C" void onFatalSignal(int sig)
-{
-    restoreFromSignal();
-    ::signal(sig, SIG_DFL);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, sig);
-    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    ::raise(sig);
-    // A crash comes back here only to fault again, now with the default action.
-}
-
-// The signals the waiting loop handles: one byte each through the pipe wakes it.
-extern "C" void onQueuedSignal(int sig)
-{
-    const int saved = errno;
-    const char c = static_cast<char>(sig);
-    [[maybe_unused]] const ssize_t n = ::write(gSignalPipe[1], &c, 1);
-    errno = saved;
-}
-
-[[noreturn]] void onTerminate()
-{
-    restoreFromSignal();
-    std::abort();
-}
-
-// Resizes, continuing and Ctrl+Z from outside: the game goes on.
-constexpr int kQueuedSignals[] = {SIGWINCH, SIGCONT, SIGTSTP};
-// The signals whose default action ends the process (the real-time ones are added).
-constexpr int kFatalSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT,
-                                 SIGBUS,  SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE,
-                                 SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM,
-                                 SIGPROF, SIGIO,   SIGPWR,    SIGSYS};
-
-alignas(16) char gAltStack[64 * 1024];
-
-void installHandler(int sig, void (*handler)(int), int flags)
-{
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = flags;
-    ::sigaction(sig, &action, nullptr);
-}
-
-// A signal the program was started with ignored (nohup's SIGHUP) stays ignored.
-void installFatalHandler(int sig)
-{
-    struct sigaction old {};
-    if (::sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) return;
-    installHandler(sig, onFatalSignal, SA_ONSTACK);
-}
-
-void installHandlers()
-{
-    stack_t stack{};
-    stack.ss_sp = gAltStack;
-    stack.ss_size = sizeof gAltStack;
-    ::sigaltstack(&stack, nullptr);
-    for (int sig : kQueuedSignals) installHandler(sig, onQueuedSignal, 0);
-    for (int sig : kFatalSignals) installFatalHandler(sig);
-    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) installFatalHandler(sig);
-    std::set_terminate(onTerminate);
-}
-
-// The terminal opened again for the game's output, without blocking; see gOut.
-void openOutput()
-{
-    char name[256];
-    if (::ttyname_r(STDOUT_FILENO, name, sizeof name) == 0) {
-        const int fd = ::open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0 && ::isatty(fd)) {
-            gOut = fd;
-            return;
-        }
-        if (fd >= 0) ::close(fd);
-    }
-    const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
-    if (flags < 0) return;
-    gSharedFlags = flags;
-    gOut = STDOUT_FILENO;
-}
-
-void takeOutputFlags()
-{
-    if (gSharedFlags >= 0)
-        ::fcntl(STDOUT_FILENO, F_SETFL, static_cast<int>(gSharedFlags) | O_NONBLOCK);
-}
-
-// Whether a stopped game could be continued: its process group is not
-// orphaned, so a job-control shell of its session waits on it. In an
-// orphaned group (the game leads its own session, as under `ssh -t host
-// ruhalo`) the kernel throws the stop away.
-bool jobControlCanResume()
-{
-    const pid_t group = ::getpgrp();
-    const pid_t session = ::getsid(0);
-    auto outsideParent = [&](pid_t parent) {
-        return parent > 1 && ::getpgid(parent) != group && ::getsid(parent) == session;
-    };
-    DIR* proc = ::opendir("/proc");
-    if (proc == nullptr) return outsideParent(::getppid());
-    bool found = false;
-    while (dirent* entry = ::readdir(proc)) {
-        if (found) break;
-        if (entry->d_name[0] < '1' || entry->d_name[0] > '9') continue;
-        const pid_t pid = static_cast<pid_t>(std::atol(entry->d_name));
-        if (::getpgid(pid) != group) continue;
-        // Field 4 of /proc/<pid>/stat is the parent, after the name in parentheses.
-        char path[64];
-        std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
-        FILE* stat = std::fopen(path, "r");
-        if (stat == nullptr) continue;
-        char text[512];
-        const std::size_t n = std::fread(text, 1, sizeof text - 1, stat);
-        std::fclose(stat);
-        text[n] = '\0';
-        const char* close = std::strrchr(text, ')');
-        int parent = 0;
-        if (close && std::sscanf(close + 1, " %*c %d", &parent) == 1) found = outsideParent(parent);
-    }
-    ::closedir(proc);
-    return found;
-}
-
-// A value from the environment as an error line may show it: bytes outside
-// printable ASCII escaped, and cut short after 64 characters.
-std::string shown(const std::string& value)
-{
-    constexpr std::size_t kMost = 64;
-    std::string out;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (i == kMost) {
-            out += "...";
-            break;
-        }
-        const auto byte = static_cast<unsigned char>(value[i]);
-        if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
-            out += static_cast<char>(byte);
-        } else if (byte == '\\') {
-            out += "\\\\";
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            out += escaped;
-        }
-    }
-    return out;
-}
-
-// Runs `f` with standard error going nowhere: ncurses warns there about a
-// broken terminal description, on the player's screen, in its own words.
-template <typename F>
-auto quietly(F f)
-{
-    std::fflush(stderr);
-    const int saved = ::dup(STDERR_FILENO);
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
-    if (null >= 0) ::close(null);
-    auto result = f();
-    if (saved >= 0) {
-        ::dup2(saved, STDERR_FILENO);
-        ::close(saved);
-    }
-    return result;
-}
-
-// A string capability of the terminal description, or empty.
-std::string capability(const char* name)
-{
-    const char* value = tigetstr(name);
-    if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
-    return value;
-}
-
-std::string withParameter(const std::string& cap, int value)
-{
-    if (cap.empty()) return {};
-    const char* s = tiparm(cap.c_str(), value);
-    return s ? s : "";
-}
-
-// Whether the terminal's output settings leave a line feed alone, without a
-// carriage return added (ncurses' program mode puts that translation off).
-bool lineFeedMovesDown()
-{
-    termios modes{};
-    if (::tcgetattr(STDOUT_FILENO, &modes) != 0) return false;
-    return (modes.c_oflag & OPOST) == 0 || (modes.c_oflag & ONLCR) == 0;
-}
-
-bool utf8Locale()
-{
-    const char* codeset = nl_langinfo(CODESET);
-    return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-}
-
-int escapeDelayMs()
-{
-    // A player's own ESCDELAY wins; otherwise 25 ms, not ncurses' second.
-    if (const char* env = std::getenv("ESCDELAY"); env && *env) return std::atoi(env);
-    return 25;
-}
-
-// The keys the line editor needs that some terminal descriptions lack or
-// that terminals send in more than one form: each sequence is defined for
-// ncurses when the description does not already have it.
-struct Sequences {
-    const char* extendedName;  // the description's own name for the key, or null
-    int code;                  // ncurses' fixed code, or 0 for a key without one
-    std::string keystroke;
-    std::initializer_list<const char*> sequences;
-};
-
-void defineKeys(KeyDecoder& decoder)
-{
-    using namespace ruhalo::key;
-    const Sequences table[] = {
-        {"kLFT5", 0, extended(kCtrlLeft), {"\x1b[1;5D", "\x1b[5D", "\x1bOd", "\x1bO5D"}},
-        {"kRIT5", 0, extended(kCtrlRight), {"\x1b[1;5C", "\x1b[5C", "\x1bOc", "\x1bO5C"}},
-        {"kEND5",
-         0,
-         extended(kCtrlEnd),
-         {"\x1b[1;5F", "\x1b[4;5~", "\x1b[8;5~", "\x1b[8^", "\x1bO5F"}},
-        {nullptr, KEY_UP, {}, {"\x1b[A", "\x1bOA"}},
-        {nullptr, KEY_DOWN, {}, {"\x1b[B", "\x1bOB"}},
-        {nullptr, KEY_RIGHT, {}, {"\x1b[C", "\x1bOC"}},
-        {nullptr, KEY_LEFT, {}, {"\x1b[D", "\x1bOD"}},
-        {nullptr, KEY_HOME, {}, {"\x1b[H", "\x1bOH", "\x1b[1~", "\x1b[7~"}},
-        {nullptr, KEY_END, {}, {"\x1b[F", "\x1bOF", "\x1b[4~", "\x1b[8~"}},
-        {nullptr, KEY_IC, {}, {"\x1b[2~"}},
-        {nullptr, KEY_DC, {}, {"\x1b[3~"}},
-        {nullptr, KEY_PPAGE, {}, {"\x1b[5~"}},
-        {nullptr, KEY_NPAGE, {}, {"\x1b[6~"}},
-        {nullptr, KEY_F(1), {}, {"\x1bOP", "\x1b[11~", "\x1b[[A"}},
-        {nullptr, KEY_F(2), {}, {"\x1bOQ", "\x1b[12~", "\x1b[[B"}},
-        {nullptr, KEY_F(3), {}, {"\x1bOR", "\x1b[13~", "\x1b[[C"}},
-        {nullptr, KEY_F(4), {}, {"\x1bOS", "\x1b[14~", "\x1b[[D"}},
-        {nullptr, KEY_F(5), {}, {"\x1b[15~", "\x1b[[E"}},
-        {nullptr, KEY_F(6), {}, {"\x1b[17~"}},
-        {nullptr, KEY_F(7), {}, {"\x1b[18~"}},
-        {nullptr, KEY_F(8), {}, {"\x1b[19~"}},
-        {nullptr, KEY_F(9), {}, {"\x1b[20~"}},
-        {nullptr, KEY_F(10), {}, {"\x1b[21~"}},
-        {nullptr, KEY_F(11), {}, {"\x1b[23~"}},
-        {nullptr, KEY_F(12), {}, {"\x1b[24~"}},
-    };
-    int privateCode = KEY_MAX + 0x400;  // above what ncurses hands out for extended names
-    for (const Sequences& key : table) {
-        int code = key.code;
-        if (key.extendedName) {
-            const std::string own = capability(key.extendedName);
-            code = own.empty() ? 0 : key_defined(own.c_str());
-            if (code <= 0) code = ++privateCode;
-            decoder.defineCode(code, key.keystroke);
-        }
-        for (const char* sequence : key.sequences) {
-            if (key_defined(sequence) == 0) define_key(sequence, code);
-        }
-    }
-}
-
-}  // namespace
 
 std::unique_ptr<Terminal> Terminal::open(std::string& error)
 {
-    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
-        error = "standard input and output must be a terminal; run ruhalo in a terminal window.";
-        return nullptr;
-    }
-    const char* termEnv = std::getenv("TERM");
-    if (termEnv == nullptr || *termEnv == '\0') {
-        error = "TERM is not set; set it to your terminal's type, e.g. TERM=xterm-256color.";
-        return nullptr;
-    }
-    const std::string term = termEnv;
-
-    // The screen is written in UTF-8; a locale that is not gets C.UTF-8 instead.
-    std::setlocale(LC_ALL, "");
-    if (!utf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
-
-    int status = 0;
-    if (quietly([&] { return setupterm(term.c_str(), STDOUT_FILENO, &status); }) != OK) {
-        error = "unknown terminal type \"" + shown(term) +
-                "\"; install its description (Debian: ncurses-term) or set TERM to one that "
-                "exists, e.g. TERM=xterm-256color.";
-        return nullptr;
-    }
-    const bool weak = tigetflag("hc") > 0 || tigetflag("gn") > 0 || capability("cup").empty() ||
-                      capability("clear").empty();
-    if (weak) {
-        error = "terminal type \"" + shown(term) +
-                "\" cannot place the cursor; run ruhalo in a full terminal such as xterm, "
-                "with TERM set to match.";
-        del_curterm(cur_term);
-        return nullptr;
-    }
-    TerminalTraits traits;
-    traits.term = term;
-    traits.colours = tigetnum("colors");
-    traits.directColour = tigetflag("RGB") > 0 || tigetnum("RGB") > 0 || !capability("RGB").empty();
-    if (const char* ct = std::getenv("COLORTERM")) traits.colorterm = ct;
-    if (capability("setaf").empty()) traits.colours = -1;
-
-    CursorCaps caps;
-    caps.hide = capability("civis");
-    caps.show = capability("cnorm");
-    const std::string shape = capability("Ss");
-    caps.block = withParameter(shape, 2);
-    caps.underline = withParameter(shape, 4);
-    // Automatic margins are put off where they can be put back (see setUp).
-    const bool marginsOff = !capability("smam").empty() && !capability("rmam").empty();
-    caps.lastColumnKeepsRow = tigetflag("am") <= 0 || tigetflag("xenl") > 0 || marginsOff;
-    del_curterm(cur_term);
-
-    std::unique_ptr<Terminal> terminal{new Terminal(chooseColourMode(traits), caps)};
-    terminal->setUp();
+    std::optional<Probe> probe = probeTerminal(error);
+    if (!probe) return nullptr;
+    std::unique_ptr<Terminal> terminal{new Terminal(probe->mode, std::move(probe->caps))};
+    if (!terminal->setUp(error)) return nullptr;
     return terminal;
 }
 
@@ -426,15 +33,18 @@ Terminal::~Terminal()
     close();
 }
 
-void Terminal::setUp()
+bool Terminal::setUp(std::string& error)
 {
-    ::tcgetattr(STDIN_FILENO, &gShellModes);
+    if (!signals::prepare(error)) return false;
     // The terminal's own size wins over LINES and COLUMNS a shell exported:
     // the game draws for the real size, and so must ncurses (the environment
     // ignored, the size asked of the terminal).
     ::use_env(FALSE);
     ::use_tioctl(TRUE);
-    quietly([] { return ::newterm(nullptr, stdout, stdin); });
+    if (quietly([] { return ::newterm(nullptr, stdout, stdin); }) == nullptr) {
+        error = "the terminal cannot be taken over (ncurses refused it).";
+        return false;
+    }
     ::raw();  // Ctrl+C, Ctrl+Z and Ctrl+S arrive as keys
     ::noecho();
     ::nonl();
@@ -456,21 +66,16 @@ void Terminal::setUp()
     // Without an alternate screen the game's last picture would stay behind.
     if (alternate.empty()) restore += capability("clear");
     restore += capability("smam") + capability("cnorm") + capability("rmkx") + capability("rmcup");
-    std::memcpy(gRestore, restore.data(), std::min(restore.size(), sizeof gRestore));
-    gRestoreLength = std::min(restore.size(), sizeof gRestore);
-
-    ::pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK);
-    openOutput();
-    installHandlers();
-    gProgramMode = 1;
+    signals::install(restore);
     open_ = true;
     // ncurses takes the screen (alternate screen, keypad mode) and clears it
     // once; from here on only the renderer writes to the terminal.
     ::refresh();
-    takeOutputFlags();
+    signals::takeOutputFlags();
     size_ = size();  // asked again only when the terminal says it changed
     renderer_.setLineFeedMovesDown(lineFeedMovesDown());
     send(noMargins + capability("civis"));
+    return true;
 }
 
 void Terminal::send(const std::string& bytes)
@@ -483,14 +88,15 @@ void Terminal::flush()
 {
     for (;;) {
         while (outDone_ < out_.size()) {
-            const ssize_t n = ::write(gOut, out_.data() + outDone_, out_.size() - outDone_);
+            const ssize_t n =
+                ::write(signals::output(), out_.data() + outDone_, out_.size() - outDone_);
             if (n > 0) {
                 outDone_ += static_cast<std::size_t>(n);
                 continue;
             }
             if (n < 0 && errno == EINTR) continue;
             if (n < 0 && errno == EAGAIN) {
-                gFrameCut = 1;  // the rest when the terminal takes more
+                signals::setFrameCut(true);  // the rest when the terminal takes more
                 return;
             }
             closed_ = true;  // the terminal has gone away
@@ -499,9 +105,9 @@ void Terminal::flush()
         }
         out_.clear();
         outDone_ = 0;
-        gFrameCut = 0;
+        signals::setFrameCut(false);
         // The newest picture that waited, drawn against what was really written.
-        if (!held_ || !gProgramMode) return;
+        if (!held_ || !signals::programMode()) return;
         held_ = false;
         out_ = renderer_.update(grid_, mark_, size_);
     }
@@ -522,7 +128,7 @@ void Terminal::present(const Grid& grid, std::optional<CursorMark> mark)
     // waits here: never a queue of frames.
     mark_ = mark;
     presented_ = true;
-    if (gProgramMode && !held_ && out_.empty()) {
+    if (signals::programMode() && !held_ && out_.empty()) {
         out_ = renderer_.update(grid, mark_, size_);
         flush();
         return;
@@ -562,48 +168,42 @@ void Terminal::beep()
 
 void Terminal::enter()
 {
-    takeOutputFlags();
+    signals::takeOutputFlags();
     ::reset_prog_mode();
     renderer_.setLineFeedMovesDown(lineFeedMovesDown());
     inputWaiting_ = true;  // keys typed while the game was stopped
-    gProgramMode = 1;
+    signals::setProgramMode(true);
     send(enterBytes_);
     redraw();
 }
 
 void Terminal::leave()
 {
-    if (!gProgramMode) return;
+    if (!signals::programMode()) return;
     // The frame on its way first (a sequence is not left open), then the
     // restore, as the terminal takes them; a signal ends the wait.
     if (!closed_) {
-        writeOut(out_.data() + outDone_, out_.size() - outDone_, -1);
-        writeOut(gRestore, gRestoreLength, -1);
+        signals::writeAll(out_.data() + outDone_, out_.size() - outDone_);
+        signals::writeRestore();
     }
     out_.clear();
     outDone_ = 0;
-    gFrameCut = 0;
-    gProgramMode = 0;
-    ::tcsetattr(STDIN_FILENO, TCSADRAIN, &gShellModes);
-    putBackOutputFlags();
+    signals::setFrameCut(false);
+    signals::setProgramMode(false);
+    signals::putBackShellModes();
+    signals::putBackOutputFlags();
 }
 
 void Terminal::suspend()
 {
     // Nobody could continue a stopped game: the stop would be thrown away,
     // so the terminal stays as the game has it.
-    if (!jobControlCanResume()) return;
+    if (!signals::jobControlCanResume()) return;
     // Like other full-screen programs: the terminal as it was, the shell's
     // prompt back; `fg` continues here and brings the picture back.
     ::def_prog_mode();
     leave();
-    std::signal(SIGTSTP, SIG_DFL);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGTSTP);
-    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    ::raise(SIGTSTP);
-    installHandler(SIGTSTP, onQueuedSignal, 0);
+    signals::stopForShell();
     enter();
 }
 
@@ -614,7 +214,7 @@ bool Terminal::handleSignals()
     if (!signalsWaiting_) return !closed_;
     signalsWaiting_ = false;
     for (;;) {
-        const ssize_t n = ::read(gSignalPipe[0], signals, sizeof signals);
+        const ssize_t n = ::read(signals::pipe(), signals, sizeof signals);
         if (n <= 0) break;
         for (ssize_t i = 0; i < n; ++i) {
             switch (signals[i]) {
@@ -623,7 +223,7 @@ bool Terminal::handleSignals()
                     break;
                 case SIGCONT:
                     // Stopped from outside: modes and picture may be gone.
-                    if (gProgramMode) enter();
+                    if (signals::programMode()) enter();
                     break;
                 case SIGTSTP:
                     suspend();
@@ -691,14 +291,15 @@ std::optional<KeyPress> Terminal::nextPress(std::optional<std::chrono::milliseco
             const int leftMs = static_cast<int>(std::max<long long>(left.count(), 0));
             waitMs = waitMs < 0 ? leftMs : std::min(waitMs, leftMs);
         }
-        if (waitMs != 0 && bell_ && gProgramMode) {
+        if (waitMs != 0 && bell_ && signals::programMode()) {
             // The game is about to wait: the bell of the frame it shows.
             bell_ = false;
             send("\a");
         }
-        const bool stalled = gProgramMode && outDone_ < out_.size();
-        pollfd fds[3] = {
-            {STDIN_FILENO, POLLIN, 0}, {gSignalPipe[0], POLLIN, 0}, {gOut, POLLOUT, 0}};
+        const bool stalled = signals::programMode() && outDone_ < out_.size();
+        pollfd fds[3] = {{STDIN_FILENO, POLLIN, 0},
+                         {signals::pipe(), POLLIN, 0},
+                         {signals::output(), POLLOUT, 0}};
         const int ready = ::poll(fds, stalled ? 3 : 2, waitMs);
         if (ready < 0) {
             signalsWaiting_ = true;  // a signal: its byte is in the pipe
@@ -728,8 +329,7 @@ void Terminal::close()
     if (open_) {
         leave();
         open_ = false;
-        if (gOut != STDOUT_FILENO) ::close(gOut);
-        gOut = STDOUT_FILENO;
+        signals::closeOutput();
     }
 }
 

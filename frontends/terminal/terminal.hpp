@@ -1,5 +1,5 @@
 // The terminal as the game's display and keyboard, through ncursesw: the
-// checks at start, the terminal's modes, keys through ncurses' keypad decoding,
+// terminal's modes, keys through ncurses' keypad decoding,
 // the picture through the screen renderer, resizing, Ctrl+Z, and putting the
 // terminal back as it was on every way out.
 #pragma once
@@ -20,8 +20,9 @@ namespace ruhalo::term {
 class Terminal {
 public:
     // Takes over the terminal on standard input and output. On a bad
-    // environment (no terminal, TERM unset, unknown or too weak) returns null
-    // and says why in `error`, the terminal untouched.
+    // environment (no terminal, TERM unset, unknown or too weak, modes that
+    // cannot be read) returns null and says why in `error`, the terminal
+    // untouched.
     static std::unique_ptr<Terminal> open(std::string& error);
     ~Terminal();
     Terminal(const Terminal&) = delete;
@@ -40,7 +41,7 @@ public:
 private:
     Terminal(ColourMode mode, CursorCaps caps);
 
-    void setUp();
+    bool setUp(std::string& error);
     void enter();    // program modes and the game's screen
     void leave();    // the terminal as it was
     void redraw();   // the whole picture again

@@ -1,8 +1,4 @@
 #include "frontends/window/window.hpp"
-
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +6,7 @@
 #include <vector>
 
 #include "console/cp437.hpp"
+#include "frontends/quiet/quiet_stderr.hpp"
 #include "frontends/window/icon.hpp"
 #include "frontends/window/key_map.hpp"
 #include "frontends/window/x11_errors.hpp"
@@ -365,10 +362,7 @@ void Window::openAudio()
     audio_ = Audio::kNone;
     // Without a sound card ALSA's library writes its complaints to standard
     // error: no device means silence, and no message.
-    const int savedError = dup(STDERR_FILENO);
-    const int null = ::open("/dev/null", O_WRONLY);
-    if (savedError >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-    if (null >= 0) close(null);
+    const QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         SDL_AudioSpec want{};
         want.freq = 44100;
@@ -381,10 +375,6 @@ void Window::openAudio()
         } else {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         }
-    }
-    if (savedError >= 0) {
-        dup2(savedError, STDERR_FILENO);
-        close(savedError);
     }
 }
 

@@ -1,0 +1,39 @@
+// The terminal's description: the checks at start (a terminal, TERM set, a
+// description that exists and can place the cursor), what the description
+// says the terminal can do, and the keys ncurses is taught beyond it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "frontends/terminal/colour_mode.hpp"
+#include "frontends/terminal/key_decoder.hpp"
+#include "frontends/terminal/screen_renderer.hpp"
+
+namespace ruhalo::term {
+
+struct Probe {
+    ColourMode mode;
+    CursorCaps caps;
+};
+
+// Checks the environment and reads the terminal's description (the locale
+// made UTF-8 on the way). On a bad environment returns nothing and says why
+// in `error`, the terminal untouched.
+std::optional<Probe> probeTerminal(std::string& error);
+
+// A string capability of the current description, or empty.
+std::string capability(const char* name);
+
+// Whether the terminal's output settings leave a line feed alone, without a
+// carriage return added (ncurses' program mode puts that translation off).
+bool lineFeedMovesDown();
+
+// How long a lone Esc waits for the rest of a key's sequence.
+int escapeDelayMs();
+
+// Teaches ncurses the sequences of the keys the line editor needs that some
+// descriptions lack or that terminals send in more than one form.
+void defineKeys(KeyDecoder& decoder);
+
+}  // namespace ruhalo::term
