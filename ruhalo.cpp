@@ -1,5 +1,6 @@
 #include "ruhalo.hpp"
 
+#include "game/loop.hpp"
 #include "game/snapshot.hpp"
 
 namespace ruhalo {
@@ -13,14 +14,6 @@ Next ProgramStart(Game& game)
     return TitleScreen;
 }
 
-void runScreens(Game& game, Next first, ScreenHook atScreen)
-{
-    // Screens never call screens: each returns its successor, so the stack stays flat.
-    for (Next screen = first; screen && !game.console.ended(); screen = screen(game)) {
-        if (atScreen) atScreen(game, screen);
-    }
-}
-
 int runRuhalo(Display& display, Keyboard& keyboard, Clock& clock, const RunOptions& options)
 {
     Console console{display, keyboard, clock};
@@ -30,7 +23,11 @@ int runRuhalo(Display& display, Keyboard& keyboard, Clock& clock, const RunOptio
     if (!options.snapshot.empty()) {
         if (Next saved = restoreSnapshot(game, options.snapshot)) first = saved;
     }
-    runScreens(game, first, options.atScreen);
+    const auto keep = [&options](const Game& at, Next screen) {
+        if (options.atScreen) options.atScreen(at, screen);
+        return true;
+    };
+    runScreens(game, first, keep);
     return 0;
 }
 

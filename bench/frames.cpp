@@ -1,8 +1,8 @@
 #include "bench/frames.hpp"
 
 #include "frontends/headless/headless.hpp"
+#include "game/loop.hpp"
 #include "game/screens.hpp"
-#include "ruhalo.hpp"
 
 namespace ruhalo::bench {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "frontends/headless/headless.hpp"
+#include "game/loop.hpp"
 #include "game/snapshot.hpp"
-#include "ruhalo.hpp"
+#include "tests/support/headless_game.hpp"
 
 namespace ruhalo {
 namespace {

@@ -23,6 +23,7 @@
 
 #include "console/console.hpp"
 #include "frontends/headless/headless.hpp"
+#include "game/loop.hpp"
 #include "game/screens.hpp"
 
 // Every allocation of the program is counted: the memory held must stay steady.
@@ -360,7 +361,28 @@ void playGame(std::mt19937_64& random, Totals& totals, long dayGoal)
     GameState was = game.state;
     const long liveAtStart = liveAllocations;
     int withoutReading = 0;
-    for (Next screen = ProgramStart; screen && !console.ended() && failure.empty();) {
+    // The screen that ran last, checked once it has run: as the next one is
+    // about to run, or after the loop for the last one.
+    std::string_view ran;
+    bool unchecked = false;
+    auto checkRan = [&] {
+        unchecked = false;
+        ++totals.steps;
+        checkStep(ran, was, game.state, console);
+        withoutReading = player.readsHere() == 0 ? withoutReading + 1 : 0;
+        expect(withoutReading <= kMostScreensWithoutReading,
+               std::string{ran} + " ends a run of screens that never read the keyboard");
+        const long held = liveAllocations - liveAtStart;
+        mostHeld = std::max(mostHeld, held);
+        expect(held <= kMostLiveInGame, "the memory held grows, at " + std::string{ran});
+        was = game.state;
+    };
+    runScreens(game, ProgramStart, [&](const Game&, Next screen) {
+        if (unchecked) {
+            checkRan();
+            if (totals.days >= dayGoal) return false;
+        }
+        if (!failure.empty()) return false;
         const std::string_view name = screenName(screen);
         const auto& all = allScreens();
         for (std::size_t i = 0; i < all.size(); ++i) {
@@ -368,18 +390,11 @@ void playGame(std::mt19937_64& random, Totals& totals, long dayGoal)
         }
         if (name == "AdvanceDay") ++totals.days;
         player.enterScreen(name);
-        screen = screen(game);
-        ++totals.steps;
-        checkStep(name, was, game.state, console);
-        withoutReading = player.readsHere() == 0 ? withoutReading + 1 : 0;
-        expect(withoutReading <= kMostScreensWithoutReading,
-               std::string{name} + " ends a run of screens that never read the keyboard");
-        const long held = liveAllocations - liveAtStart;
-        mostHeld = std::max(mostHeld, held);
-        expect(held <= kMostLiveInGame, "the memory held grows, at " + std::string{name});
-        was = game.state;
-        if (totals.days >= dayGoal) break;
-    }
+        ran = name;
+        unchecked = true;
+        return true;
+    });
+    if (unchecked) checkRan();
     totals.reads += player.reads();
     ++totals.games;
 }

@@ -1,6 +1,7 @@
 #include "scenario.hpp"
 
 #include "console/random.hpp"
+#include "game/loop.hpp"
 
 namespace ruhalo {
 
@@ -24,9 +25,10 @@ void Scenario::start()
 {
     if (thread_.joinable() || finished_) return;
     thread_ = std::thread{[this] {
-        for (Next screen = first_; screen && !console_.ended(); screen = screen(game_)) {
+        runScreens(game_, first_, [this](const Game&, Next screen) {
             trace_.emplace_back(screenName(screen));
-        }
+            return true;
+        });
         finished_ = true;
         keyboard_.programEnded();
     }};

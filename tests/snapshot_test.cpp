@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "frontends/headless/headless.hpp"
 #include "game/snapshot.hpp"
 #include "ruhalo.hpp"
+#include "tests/support/headless_game.hpp"
 
 namespace ruhalo {
 namespace {
@@ -110,7 +110,7 @@ TEST(Snapshot, DamagedOrForeignTextIsRefused)
 TEST(Snapshot, ARunStartedFromOneComesBackAtItsScreen)
 {
     static std::vector<std::pair<std::string, std::string>> kept;
-    const ScreenHook keep = [](const Game& game, Next screen) {
+    void (*const keep)(const Game&, Next) = [](const Game& game, Next screen) {
         kept.emplace_back(screenName(screen), saveSnapshot(game, screen));
     };
     kept.clear();

@@ -12,7 +12,6 @@
 
 #include "console/console.hpp"
 #include "console/ports.hpp"
-#include "game/screens.hpp"
 
 namespace ruhalo {
 
@@ -107,16 +106,6 @@ private:
     bool idle_ = false;
     bool ended_ = false;
     int blockingWaits_ = 0;
-};
-
-// A game on these ports with an empty record (newGame gives it a new game's
-// values), for tests and fuzzers that drive the console and the screens.
-struct HeadlessGame {
-    HeadlessDisplay display;
-    ManualClock clock;
-    ScriptedKeyboard keys{clock};
-    Console con{display, keys, clock};
-    Game game{con, {}};
 };
 
 }  // namespace ruhalo
