@@ -3,7 +3,49 @@
 // grid that the page reports at the same moment, the prompt's blinking cursor
 // seen on the screen in both its phases, no request outside the page's own
 // files, and no timer or animation frame pending while the game waits for a
-// key.
+// key. CTest runs it as browser_page: make test installs its driver with
+// npm ci in tests/web (playwright-core, pinned by its lockfile), and the test
+// serves the site on a free loopback port (at the top and from a folder). It
+// never skips: without the page, the driver or Chromium it fails and says
+// which is missing. It asks for Finnish (a fi-FI browser).
+//
+// - A short game at the desk: the title, the introduction, the map (ä and ö
+//   typed, Home, insert, Esc), two hidden hires, the club and out, the next
+//   day's news ended with Shift alone, then quit. At every step the canvas
+//   equals the native raster's picture of the grid the page reports, and the
+//   blink's cell is the native cell with the cursor hidden, lying on the
+//   cursor's cell. At the map and in insert state the blink is stopped at
+//   chosen moments (its timing 125 ms and 125 ms); then, running,
+//   screenshots show the native picture scaled by the page's factor, pixel
+//   for pixel and where the page put it, with the cursor shown and hidden; a
+//   cursor that moves starts its blink again. The map's blink once more at
+//   1.25 device pixels to a CSS pixel. Tab and Shift+Tab at the prompt, and
+//   the still cursor with reduced motion.
+// - The same game on an emulated phone (844x390, 3 device pixels a CSS
+//   pixel, touch) by touch alone, never a keydown with a real key: taps, the
+//   key row (each key, the focus kept) and what Android keyboards send
+//   (keyCode 229 with the text as input, compositions, a line break for
+//   Enter, a deletion). The accessibility tree at the map holds the map's
+//   rows, the named field, a polite live region and no canvas; the live
+//   region carried each screen once and no typing; the text view shows the
+//   text. At the desk, a real key whose text the browser sends as well
+//   arrives once.
+// - A phone (390x844) and a tablet (820x1180), each in both orientations, at
+//   100% and 200% zoom: nothing outside the viewport, nothing over the
+//   picture, the fill of at least 85%, the canvas equal to the native picture
+//   at whole scales and to it enlarged pixel by pixel elsewhere.
+// - A reload at the map of day 2, and at the club, comes back there with the
+//   same money, henchmen and day, with only sessionStorage used; after the
+//   farewell a reload starts at the title.
+// - Offline: one visit from a folder, then the server gone and the browser
+//   offline: a reload plays from the worker's cache; Chromium reports no
+//   installability error and no manifest error; back online, a next build's
+//   page is taken on the next visit and its cache replaces the old one.
+// - The page requests only its own files, within the budget of 120 KB, asks
+//   for no animation frame ever and has no timer pending while it waits for
+//   a key; in a quiet while at the map, with the cursor blinking (and on the
+//   phone, with the text field focused), it schedules nothing, runs no
+//   script and works out no style or layout.
 //
 // node page_test.js --site DIR --render TOOL --chromium PATH
 'use strict';
