@@ -1,6 +1,7 @@
 // Whole programs on pseudo-terminals, as a player's terminal would run them:
 // keys in, bytes out with the time they arrived, and what the kernel counts
-// for the process (CPU time, voluntary context switches, peak memory).
+// for the process (CPU time, voluntary context switches, peak memory). The
+// terminal is the tests' (tests/support/pty_process.hpp); this keeps the times.
 #pragma once
 
 #include <sys/resource.h>
@@ -11,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tests/support/pty_process.hpp"
 
 namespace ruhalo::bench {
 
@@ -24,12 +27,7 @@ struct Chunk {
     std::string bytes;
 };
 
-// What /proc tells of a running process.
-struct Usage {
-    double cpuSeconds = 0;  // user and system, from the process's CPU clock
-    long wakeups = 0;       // voluntary context switches
-    long peakKb = 0;        // VmHWM
-};
+using pty::Usage;
 
 class Child {
 public:
@@ -41,12 +39,12 @@ public:
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
 
-    pid_t pid() const { return pid_; }
-    int master() const { return master_; }
-    SteadyClock::time_point started() const { return started_; }
+    pid_t pid() const { return process_.pid(); }
+    int master() const { return process_.master(); }
+    SteadyClock::time_point started() const { return process_.started(); }
     const std::vector<Chunk>& chunks() const { return chunks_; }
     const std::string& output() const { return output_; }
-    bool closed() const { return eof_; }
+    bool closed() const { return process_.closed(); }
 
     void send(std::string_view keys);
     // Reads what the program wrote; waits up to `timeout` for the first byte.
@@ -58,17 +56,13 @@ public:
                  SteadyClock::time_point* at = nullptr);
     // Reads until nothing came for `quiet`, at most `limit`.
     void waitQuiet(Ms quiet, Ms limit);
-    Usage usage() const;
+    Usage usage() const { return process_.usage(); }
     // Waits for the program to end (killing it after `limit`); its exit status.
     int finish(Ms limit, rusage* usage = nullptr);
-    void kill();
+    void kill() { process_.kill(); }
 
 private:
-    pid_t pid_ = -1;
-    int master_ = -1;
-    bool eof_ = false;
-    bool reaped_ = false;
-    SteadyClock::time_point started_;
+    pty::Process process_;
     std::vector<Chunk> chunks_;
     std::string output_;
 };

@@ -10,8 +10,8 @@
 
 #include "console/cp437.hpp"
 #include "frontends/terminal/colour_mode.hpp"
-#include "pty_session.hpp"
 #include "scenario.hpp"
+#include "tests/support/pty_session.hpp"
 
 namespace ruhalo::e2e {
 namespace {
@@ -22,9 +22,17 @@ using term::ColourMode;
 // What the shell showed before the game, to be found again after it.
 const std::string kBefore = "$ echo hello\r\nhello\r\n$ ruhalo";
 
+using pty::Options;
+using pty::Session;
+
+// The program as from a job-control shell, its standard error apart.
 Options withTerm(std::string term, std::string colorterm = "")
 {
     Options o;
+    o.program = RUHALO_PROGRAM;
+    o.argv0 = "ruhalo";
+    o.jobControl = true;
+    o.separateStderr = true;
     o.env["TERM"] = std::move(term);
     o.env["COLORTERM"] = std::move(colorterm);
     o.before = kBefore;
@@ -55,13 +63,13 @@ std::string screenOf(const Grid& grid)
     return all;
 }
 
-bool showsMap(PtySession& t)
+bool showsMap(Session& t)
 {
     return t.row(28).rfind("? ", 0) == 0 && t.row(2).find("Päivä :") != std::string::npos;
 }
 
 // From the title through the introduction to the map's prompt.
-void toMap(PtySession& t)
+void toMap(Session& t)
 {
     ASSERT_TRUE(t.waitFor([&] { return t.row(4).find("Roruvod - ") != std::string::npos; }))
         << t.screen();
@@ -80,13 +88,13 @@ struct FirstState {
     termios modes;
 };
 
-FirstState firstState(PtySession& t)
+FirstState firstState(Session& t)
 {
     // The program's output is only taken in by the waits, so this is the screen before it.
     return {t.screen(), t.cursorVisible(), t.cursorShape(), t.initialModes()};
 }
 
-void expectFirstState(PtySession& t, const FirstState& first)
+void expectFirstState(Session& t, const FirstState& first)
 {
     EXPECT_FALSE(t.alternateScreen());
     EXPECT_EQ(t.screen(), first.screen);
@@ -124,7 +132,7 @@ class MapInColourModes : public testing::TestWithParam<ModeCase> {};
 TEST_P(MapInColourModes, CellsAndColoursMatchTheGrid)
 {
     const ModeCase& c = GetParam();
-    PtySession t{withTerm(c.term, c.colorterm)};
+    Session t{withTerm(c.term, c.colorterm)};
     toMap(t);
     const Grid grid = expectedMap();
     EXPECT_EQ(t.screen(), screenOf(grid));
@@ -179,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Terminals, MapInColourModes,
 
 TEST(Terminal, ResizeSmallerAndBackLosesNothing)
 {
-    PtySession t{withTerm("xterm-256color")};
+    Session t{withTerm("xterm-256color")};
     toMap(t);
     t.send("tuli");
     ASSERT_TRUE(t.waitFor([&] { return t.row(28).rfind("? tuli ", 0) == 0; }));
@@ -204,7 +212,7 @@ TEST(Terminal, ResizeSmallerAndBackLosesNothing)
 
 TEST(Terminal, CtrlZSuspendsAndContinueRedrawsExactly)
 {
-    PtySession t{withTerm("xterm-256color")};
+    Session t{withTerm("xterm-256color")};
     const FirstState first = firstState(t);
     toMap(t);
     t.send("tu");
@@ -227,7 +235,7 @@ class EndedBySignal : public testing::TestWithParam<int> {};
 
 TEST_P(EndedBySignal, LeavesTheTerminalInItsFirstStateAndDiesOfIt)
 {
-    PtySession t{withTerm("xterm-256color")};
+    Session t{withTerm("xterm-256color")};
     const FirstState first = firstState(t);
     toMap(t);
     t.send("tu");  // the prompt's cursor shows: its shape too is to be put back
@@ -264,7 +272,7 @@ TEST_P(StaleSizeInEnvironment, MapExactlyInPlace)
     Options o = withTerm("xterm-256color");
     o.env["LINES"] = GetParam().first;
     o.env["COLUMNS"] = GetParam().second;
-    PtySession t{o};
+    Session t{o};
     toMap(t);
     const std::string expected = screenOf(expectedMap());
     ASSERT_TRUE(t.waitFor([&] { return t.screen() == expected; })) << t.screen();
@@ -285,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, StaleSizeInEnvironment,
 
 TEST(Terminal, CtrlCBreaksAndAKeyEndsWithStatusZero)
 {
-    PtySession t{withTerm("xterm-256color")};
+    Session t{withTerm("xterm-256color")};
     const FirstState first = firstState(t);
     toMap(t);
     t.send("abc\x03");
@@ -306,7 +314,7 @@ TEST(Terminal, CtrlCBreaksAndAKeyEndsWithStatusZero)
 
 TEST(Terminal, QuitFromTheMapEndsWithStatusZero)
 {
-    PtySession t{withTerm("linux")};
+    Session t{withTerm("linux")};
     toMap(t);
     t.send("q\r");
     ASSERT_TRUE(t.waitFor([&] { return t.screen().find("Kiitos tuestasi") != std::string::npos; }))
@@ -328,7 +336,7 @@ TEST(Terminal, LanguageEnPlaysInEnglish)
 {
     Options o = withTerm("xterm-256color");
     o.env["LANGUAGE"] = "en";
-    PtySession t{o};
+    Session t{o};
     Scenario s{ProgramStart};
     s.console().setCatalogue(findCatalogue("en"));
     ASSERT_TRUE(t.waitFor([&] { return t.row(4).find("the mafia boss's") != std::string::npos; }))
@@ -359,7 +367,7 @@ TEST(Terminal, LanguageEnPlaysInEnglish)
 
 TEST(Terminal, HangUpEndsTheProgramAtOnce)
 {
-    PtySession t{withTerm("xterm-256color")};
+    Session t{withTerm("xterm-256color")};
     toMap(t);
     t.hangUp();
     const auto status = t.waitExit(5s);
@@ -370,7 +378,7 @@ TEST(Terminal, HangUpEndsTheProgramAtOnce)
 
 TEST(Terminal, EscAloneIsEscWithinTheShortEscapeDelay)
 {
-    PtySession t{withTerm("xterm-256color")};
+    Session t{withTerm("xterm-256color")};
     toMap(t);
     t.send("abc");
     ASSERT_TRUE(t.waitFor([&] { return t.row(28).rfind("? abc ", 0) == 0; }));
@@ -391,7 +399,7 @@ TEST(Terminal, EscAloneIsEscWithinTheShortEscapeDelay)
 
 TEST(Terminal, Utf8CharactersArriveInCodePage437)
 {
-    PtySession t{withTerm("xterm-256color")};
+    Session t{withTerm("xterm-256color")};
     toMap(t);
     const int bells = t.bells();
     t.send("ä€Ö");
@@ -418,7 +426,7 @@ class EditingKeys : public testing::TestWithParam<EditCase> {};
 TEST_P(EditingKeys, ReachTheLineEditor)
 {
     const EditCase& c = GetParam();
-    PtySession t{withTerm(c.term)};
+    Session t{withTerm(c.term)};
     toMap(t);
     std::string keys = "ab cd";
     keys += c.ctrlLeft;  // to the start of "cd"
@@ -489,7 +497,7 @@ TEST_P(BadEnvironment, OneLineOnStandardErrorStatusOneTerminalUntouched)
         o.env["TERMINFO"] = terminfo;
         o.env["TERM"] = "xbad";
     }
-    PtySession t{o};
+    Session t{o};
     const auto status = t.waitExit();
     if (!terminfo.empty()) {
         std::remove((terminfo + "/x/xbad").c_str());

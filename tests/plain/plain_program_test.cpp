@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "plain_transcript.hpp"
-#include "pty_session.hpp"
+#include "tests/support/pty_session.hpp"
 
 namespace ruhalo::plain {
 namespace {
@@ -386,13 +386,23 @@ TEST(PlainProgram, NoWakeUpsWhileItWaits)
     }
 }
 
+// The program under TERM=dumb on a terminal, as from a job-control shell.
+pty::Options dumbTerminal()
+{
+    pty::Options o;
+    o.program = RUHALO_PROGRAM;
+    o.argv0 = "ruhalo";
+    o.jobControl = true;
+    o.separateStderr = true;
+    o.env = {{"TERM", "dumb"}, {"LANG", "C.UTF-8"}};
+    return o;
+}
+
 // TERM=dumb on a terminal: plain lines on the normal screen; the terminal's own
 // line discipline echoes the typing, and the program never writes it again.
 TEST(PlainProgram, TermDumbOnATerminalPlaysInPlainLines)
 {
-    e2e::Options o;
-    o.env = {{"TERM", "dumb"}, {"LANG", "C.UTF-8"}};
-    e2e::PtySession t{o};
+    pty::Session t{dumbTerminal()};
     auto row = [&](int n) {
         std::string text = t.row(n);
         return text.substr(0, text.find_last_not_of(' ') + 1);
@@ -433,9 +443,7 @@ TEST(PlainProgram, TermDumbOnATerminalPlaysInPlainLines)
 // the one that ends the pause.
 TEST(PlainProgram, OnATerminalALineTypedAheadDoesNotEndAPause)
 {
-    e2e::Options o;
-    o.env = {{"TERM", "dumb"}, {"LANG", "C.UTF-8"}};
-    e2e::PtySession t{o};
+    pty::Session t{dumbTerminal()};
     auto screenHas = [&](std::string_view text) {
         return t.screen().find(text) != std::string::npos;
     };
