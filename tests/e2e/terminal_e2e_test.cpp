@@ -468,6 +468,7 @@ struct BadCase {
     std::string term;
     const char* message;
     bool corruptDescription = false;  // TERM's description in TERMINFO is broken
+    int openFiles = -1;               // the most descriptors the program may have open
 };
 void PrintTo(const BadCase& c, std::ostream* os)
 {
@@ -481,6 +482,7 @@ TEST_P(BadEnvironment, OneLineOnStandardErrorStatusOneTerminalUntouched)
     const BadCase& c = GetParam();
     Options o = withTerm(c.term);
     o.stdinTerminal = c.terminal;
+    o.openFiles = c.openFiles;
     std::string terminfo;
     if (c.corruptDescription) {
         // A description whose string table has no end: ncurses warns about it.
@@ -532,7 +534,10 @@ INSTANTIATE_TEST_SUITE_P(
                             "unknown terminal type \"\\x1b[31mred\\x1b]0;title\\x07\\x0d\\x9b2J\""},
                     BadCase{"TermVeryLong", true, std::string(20000, 'v'),
                             "unknown terminal type \"vvvvvvvv"},
-                    BadCase{"TerminfoCorrupt", true, "xbad", "cannot place the cursor", true}),
+                    BadCase{"TerminfoCorrupt", true, "xbad", "cannot place the cursor", true},
+                    // Enough descriptors to read the description once, not twice.
+                    BadCase{"TooFewDescriptors", true, "xterm-256color",
+                            "the terminal cannot be taken over", false, 5}),
     [](const auto& info) { return std::string{info.param.name}; });
 
 }  // namespace

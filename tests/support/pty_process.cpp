@@ -6,6 +6,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -73,6 +74,11 @@ bool readAll(int fd, void* data, std::size_t size)
         CPU_ZERO(&one);
         CPU_SET(options.processor, &one);
         ::sched_setaffinity(0, sizeof one, &one);
+    }
+    if (options.openFiles >= 0) {
+        const rlimit limit{static_cast<rlim_t>(options.openFiles),
+                           static_cast<rlim_t>(options.openFiles)};
+        ::setrlimit(RLIMIT_NOFILE, &limit);
     }
     const std::string& name = options.argv0.empty() ? options.program : options.argv0;
     ::execl(options.program.c_str(), name.c_str(), static_cast<char*>(nullptr));

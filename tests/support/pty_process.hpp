@@ -41,6 +41,7 @@ struct Options {
     bool stdinTerminal = true;    // false: standard input from /dev/null
     bool separateStderr = false;  // standard error through a pipe (stderrText), not the terminal
     int processor = -1;           // on this processor only (from 0); -1: anywhere
+    int openFiles = -1;           // the most descriptors the program may have open; -1: as is
     std::string before;           // what a terminal emulator showed before the program ran
 };
 
