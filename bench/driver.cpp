@@ -15,14 +15,9 @@ namespace {
 pty::Options childOptions(const std::string& program, const std::string& term, int rows, int cols,
                           const std::map<std::string, std::string>& env, int processor)
 {
-    pty::Options o;
-    o.program = program;
-    o.cleanEnvironment = false;
-    o.rows = rows;
-    o.cols = cols;
+    pty::Options o = pty::playerTerminal(program, rows, cols);
     o.processor = processor;
-    o.env = {{"TERM", term}, {"LC_ALL", "C.UTF-8"}, {"LANGUAGE", ""},
-             {"LINES", ""},  {"COLUMNS", ""},       {"TMUX", ""}};
+    o.env["TERM"] = term;
     for (const auto& [name, value] : env) o.env[name] = value;
     return o;
 }

@@ -42,9 +42,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The program as a player starts it, leading its own session on a terminal
-// with the usual modes, in UTF-8; `env` on top ("" unsets).
-pty::Options program(int rows = 30, int cols = 80, std::map<std::string, std::string> env = {})
+// The program as a player starts it, leading its own session on an 80x30
+// terminal with the usual modes; `env` on top ("" unsets).
+pty::Options program(const std::map<std::string, std::string>& env = {})
 {
     termios modes{};
     cfmakeraw(&modes);
@@ -54,15 +54,9 @@ pty::Options program(int rows = 30, int cols = 80, std::map<std::string, std::st
     modes.c_cflag |= CS8 | CREAD;
     cfsetispeed(&modes, B38400);
     cfsetospeed(&modes, B38400);
-    pty::Options o;
-    o.program = RUHALO_PROGRAM;
-    o.cleanEnvironment = false;
-    o.rows = rows;
-    o.cols = cols;
+    pty::Options o = pty::playerTerminal(RUHALO_PROGRAM);
     o.modes = modes;
-    o.env = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}, {"LANGUAGE", ""}, {"LC_ALL", ""},
-             {"LC_MESSAGES", ""},        {"ESCDELAY", ""}};
-    for (auto& [name, value] : env) o.env[name] = value;
+    for (const auto& [name, value] : env) o.env[name] = value;
     return o;
 }
 
@@ -296,7 +290,7 @@ TEST(TerminalFaults, PasteOfAMegabyteAtTheMap)
     const char* asan = std::getenv("ASAN_OPTIONS");
     const std::string options =
         std::string{asan ? asan : ""} + ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0";
-    pty::Session p{program(30, 80, {{"ASAN_OPTIONS", options}})};
+    pty::Session p{program({{"ASAN_OPTIONS", options}})};
     toMap(p);
     readUntilQuiet(p);
     const long startKb = p.process().status("VmHWM");

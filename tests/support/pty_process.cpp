@@ -58,6 +58,8 @@ bool readAll(int fd, void* data, std::size_t size)
     ::dup2(in, 0);
     ::dup2(slave, 1);
     ::dup2(errWrite >= 0 ? errWrite : slave, 2);
+    // Nothing else of the caller's (a test runner's pipes) reaches the program.
+    ::close_range(3, ~0U, 0);
     if (options.cleanEnvironment) {
         ::clearenv();
         ::setenv("PATH", "/usr/bin:/bin", 1);
@@ -135,6 +137,20 @@ void takeTerminal(int slave)
 }
 
 }  // namespace
+
+Options playerTerminal(std::string program, int rows, int cols)
+{
+    Options o;
+    o.program = std::move(program);
+    o.cleanEnvironment = false;
+    o.rows = rows;
+    o.cols = cols;
+    o.env = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}};
+    for (const char* name :
+         {"LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LANGUAGE", "LINES", "COLUMNS", "TMUX", "ESCDELAY"})
+        o.env[name] = "";
+    return o;
+}
 
 Process::Process(const Options& options)
 {

@@ -45,6 +45,11 @@ struct Options {
     std::string before;           // what a terminal emulator showed before the program ran
 };
 
+// `program` as a player starts it from a shell on a terminal of `rows` by
+// `cols`: the caller's environment with TERM=xterm-256color and a UTF-8
+// locale, and nothing that would choose a language, a size or a key delay.
+Options playerTerminal(std::string program, int rows = 30, int cols = 80);
+
 // What the kernel tells of a running process.
 struct Usage {
     double cpuSeconds = 0;  // user and system, from the process's CPU clock
