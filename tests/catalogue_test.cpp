@@ -13,6 +13,7 @@
 
 #include "console/catalogue.hpp"
 #include "console/cp437.hpp"
+#include "frontends/browser/page_words.hpp"
 #include "scenario.hpp"
 #include "screen_checks.hpp"
 
@@ -129,27 +130,12 @@ bool hasLetters(std::string_view text)
 }
 
 // The words of the front ends themselves, which no screen prints: the window's
-// title and the page's bar.
-const std::set<std::string> kFrontEndWords{
-    "ruhalo",
-    "Kirjoita ja paina Enter. End = Ctrl+N, F11 = koko näyttö.",
-    "Napauta kuvaa: jatka, tai valikossa avaa näppäimistö.",
-    "Tekstinäkymä",
-    "Käännä laite vaakaan: kuva on silloin suurempi.",
-    "Pelin ruutu",
-    "Lisänäppäimet",
-    "Vasemmalle",
-    "Oikealle",
-    "Askelpalautin",
-    "Valinta: kirjoita ja paina Enter",
-    "Jatka: paina näppäintä tai napauta",
-    "Koko näyttö",
-    "Peli päättyi. Aloita alusta",
-    "Fontti: Terminus (OFL-1.1)",
-    "In English",
-    "Uusi peli alkaa suomeksi...",
-    "Uusi peli alkaa englanniksi...",
-};
+// title and the page's own.
+const std::set<std::string> kFrontEndWords = [] {
+    std::set<std::string> words{"ruhalo", std::string{kToFinnish}, std::string{kToEnglish}};
+    for (const PageWord& word : kPageWords) words.emplace(word.text);
+    return words;
+}();
 
 TEST(Language, EveryPrintedTextIsInTheCatalogueAndEveryEntryIsPrinted)
 {

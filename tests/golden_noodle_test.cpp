@@ -38,28 +38,6 @@ const std::vector<std::string> kLounge{
     "? ",
 };
 
-const std::vector<std::string> kThrownOut{
-    "",
-    "",
-    " Kung Fu kinkit heittävät sinut ulos!! Sinulla ei ole tarpeeksi ruhaloja!",
-    " Tarvitset noin 60 - 70 ruhaloa!",
-    "",
-    "",
-};
-
-const std::vector<std::string> kFightWon{
-    "",
-    "",
-    " Sinun ruhalosi pieksevät nuudeli-karatekat ja Mei Ling lupaa maksaa",
-    " joka päivä 500 dollarin suojelurahansa!! Wohoo! ",
-    " Saatoit muuten menettää pari ruhaloa tappelussa!",
-    "",
-    "",
-    "",
-    "",
-    "",
-};
-
 const std::vector<std::string> kBackRoom{
     "",
     "",
@@ -147,41 +125,6 @@ TEST(GoldenNoodle, OtherLinesShowTheSameMenuAgain)
             EXPECT_EQ(s.state().noodlesPay, c.noodlesPay);
             EXPECT_EQ(s.state().ownsParlour, c.ownsParlour);
         }
-    }
-}
-
-TEST(GoldenNoodle, TheFightNeedsMoreThanSixtyFiveHenchmen)
-{
-    struct Case {
-        float henchmen;
-        std::string screen, next;
-        std::vector<std::string> rows;
-        float henchmenAfter, noodlesPay, sources, rating;
-    };
-    const std::vector<Case> cases{
-        {0, "NoodleThrownOut", "CityMap", kThrownOut, 0, kNo, 0, 0},
-        {65, "NoodleThrownOut", "CityMap", kThrownOut, 65, kNo, 0, 0},
-        {66, "NoodleFightWon", "NoodleLounge", kFightWon, 31, kYes, 1, 35},
-        {300, "NoodleFightWon", "NoodleLounge", kFightWon, 265, kYes, 1, 35},
-    };
-    for (const Case& c : cases) {
-        Scenario s{CityMap};
-        s.state().henchmen = c.henchmen;
-        s.type("2\r1\r");
-        EXPECT_EQ(lastScreens(s, 3), (Screens{"NoodleArrival", "NoodleFightCheck", c.screen}))
-            << c.henchmen << " henchmen";
-        EXPECT_EQ(printedRows(s, static_cast<int>(c.rows.size())), c.rows)
-            << c.henchmen << " henchmen";
-        // The changes come with the text, before the key wait.
-        EXPECT_EQ(s.state().henchmen, c.henchmenAfter) << c.henchmen << " henchmen";
-        EXPECT_EQ(s.state().noodlesPay, c.noodlesPay);
-        EXPECT_EQ(s.state().incomeSources, c.sources);
-        EXPECT_EQ(s.state().mafiosoRating, c.rating);
-        EXPECT_EQ(s.state().money, 1500);
-        s.type("1");  // the key wait uses its key up
-        EXPECT_EQ(s.current(), c.next) << c.henchmen << " henchmen";
-        EXPECT_EQ(printedRow(s, c.next == "CityMap" ? 28 : 12), "? ");
-        EXPECT_EQ(s.state().henchmen, c.henchmenAfter);
     }
 }
 

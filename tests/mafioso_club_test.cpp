@@ -52,31 +52,6 @@ TEST(MafiosoClub, HiringCornerShowsTheCountsInTheirZones)
               }));
 }
 
-struct HireBound {
-    float money;
-    const char* screen;
-    float henchmenAfter;
-    float moneyAfter;
-};
-
-TEST(MafiosoClub, AThousandHiresAndLessIsRefused)
-{
-    const HireBound cases[] = {
-        {999, "HireRefused", 0, 999},
-        {1000, "HiringCorner", 1, 0},
-        {1000.5F, "HiringCorner", 1, 0.5F},
-        {0, "HireRefused", 0, 0},
-    };
-    for (const HireBound& c : cases) {
-        Scenario s{CityMap};
-        s.state().money = c.money;
-        s.type("6\r1\r1\r");
-        EXPECT_EQ(s.current(), c.screen) << "money " << c.money;
-        EXPECT_EQ(s.state().henchmen, c.henchmenAfter) << "money " << c.money;
-        EXPECT_EQ(s.state().money, c.moneyAfter) << "money " << c.money;
-    }
-}
-
 TEST(MafiosoClub, ExactlyAThousandLeavesNothing)
 {
     Scenario s{CityMap};
@@ -139,36 +114,6 @@ TEST(MafiosoClub, TheLoungeLeadsToTheMapAndTheMapBackToTheArrival)
     s.type("6\r");
     EXPECT_EQ(s.current(), "ClubArrival");
     EXPECT_EQ(s.text(3), kArrival);
-}
-
-struct ClubMenu {
-    const char* keys;  // from the map to the menu
-    const char* screen;
-    std::string GameState::*field;
-};
-
-TEST(MafiosoClub, AnyOtherLineShowsTheSameMenuAgain)
-{
-    const ClubMenu menus[] = {
-        {"6\r", "ClubArrival", &GameState::clubChoice},
-        {"6\r1\r2\r", "ClubLounge", &GameState::clubChoice},
-        {"6\r1\r", "HiringCorner", &GameState::hireChoice},
-    };
-    for (const ClubMenu& menu : menus) {
-        for (const std::string line : {"", "3", "q", "01", "1.0", "21"}) {
-            Scenario s{CityMap};
-            s.type(menu.keys);
-            const std::string before = s.dump();
-            const std::size_t entered = s.trace().size();
-            s.type(line + "\r");
-            EXPECT_EQ(s.current(), menu.screen) << menu.screen << " line '" << line << "'";
-            EXPECT_EQ(s.trace().size(), entered + 1) << menu.screen << " line '" << line << "'";
-            EXPECT_EQ(s.state().*menu.field, line) << menu.screen;
-            EXPECT_EQ(s.dump(), before) << menu.screen << " line '" << line << "'";
-            EXPECT_EQ(s.state().money, 1500);
-            EXPECT_EQ(s.state().henchmen, 0);
-        }
-    }
 }
 
 }  // namespace

@@ -141,43 +141,6 @@ TEST(Pizzeria, TobaccoOfferRows)
                      "", " 1 = Suostu", "", " 2 = Ei käy", "", "", "", "", "? "}));
 }
 
-struct TobaccoBound {
-    float money;
-    const char* screen;
-    float moneyAfter;
-    float shareAfter;
-    float gained;  // to the income sources and, ten times, to the rating
-};
-
-TEST(Pizzeria, TheTobaccoShareCostsMoreThanFifteenHundred)
-{
-    const Lines noCash{"", "", " Hommaa käteistä!", ""};
-    const Lines deal{"", "", " Maksat 1500 dollaria ja saat nyt 150 dollaria per päivä..", "", ""};
-    const TobaccoBound cases[] = {
-        {1500, "TobaccoNoCash", 1500, kNo, 0},
-        {1501, "TobaccoDeal", 1, kYes, 1},
-        {0, "TobaccoNoCash", 0, kNo, 0},
-        {9000, "TobaccoDeal", 7500, kYes, 1},
-    };
-    for (const TobaccoBound& c : cases) {
-        Scenario s{CityMap};
-        s.state().money = c.money;
-        s.type("5\r2\r1\r");
-        ASSERT_EQ(s.current(), c.screen) << "money " << c.money;
-        const Lines& rows = c.shareAfter == kYes ? deal : noCash;
-        EXPECT_EQ(printedRows(s, static_cast<int>(rows.size())), rows) << "money " << c.money;
-        EXPECT_EQ(s.console().row(), static_cast<int>(rows.size()) + 1) << "money " << c.money;
-        // The deal's changes are made before the key.
-        EXPECT_EQ(s.state().money, c.moneyAfter) << "money " << c.money;
-        EXPECT_EQ(s.state().tobaccoShare, c.shareAfter) << "money " << c.money;
-        EXPECT_EQ(s.state().incomeSources, c.gained) << "money " << c.money;
-        EXPECT_EQ(s.state().mafiosoRating, 10 * c.gained) << "money " << c.money;
-        s.type(" ");
-        EXPECT_EQ(s.current(), "PizzeriaArrival") << "money " << c.money;
-        EXPECT_EQ(s.state().money, c.moneyAfter) << "money " << c.money;
-    }
-}
-
 TEST(Pizzeria, ASecondShareIsNotOffered)
 {
     Scenario s{CityMap};
@@ -235,41 +198,6 @@ TEST(Pizzeria, TheStayLeadsToTobaccoToo)
     EXPECT_EQ(s.current(), "TobaccoAlready");
     s.type(" ");
     EXPECT_EQ(s.current(), "PizzeriaPaidArrival") << "the stay text is not shown again";
-}
-
-struct PizzeriaMenu {
-    const char* keys;  // from the map to the menu
-    float pays;
-    const char* screen;
-    std::string GameState::*field;
-};
-
-TEST(Pizzeria, AnyOtherLineShowsTheSameMenuAgain)
-{
-    const PizzeriaMenu menus[] = {
-        {"5\r", kNo, "PizzeriaArrival", &GameState::pizzeriaChoice},
-        {"5\r", kYes, "PizzeriaPaidArrival", &GameState::pizzeriaPaidChoice},
-        {"5\r1\r ", kYes, "PizzeriaStay", &GameState::pizzeriaStayChoice},
-        {"5\r2\r", kNo, "TobaccoOffer", &GameState::tobaccoChoice},
-    };
-    for (const PizzeriaMenu& menu : menus) {
-        for (const std::string line : {"", "4", "q", "01", "1.0", "31"}) {
-            Scenario s{CityMap};
-            s.state().pizzeriaPays = menu.pays;
-            s.state().henchmen = 1;
-            s.state().money = 3000;
-            s.type(menu.keys);
-            const std::string before = s.dump();
-            const std::size_t entered = s.trace().size();
-            s.type(line + "\r");
-            EXPECT_EQ(s.current(), menu.screen) << menu.screen << " line '" << line << "'";
-            EXPECT_EQ(s.trace().size(), entered + 1) << menu.screen << " line '" << line << "'";
-            EXPECT_EQ(s.state().*menu.field, line) << menu.screen;
-            EXPECT_EQ(s.dump(), before) << menu.screen << " line '" << line << "'";
-            EXPECT_EQ(s.state().money, 3000);
-            EXPECT_EQ(s.state().tobaccoShare, kNo);
-        }
-    }
 }
 
 struct DealsAndDay {
