@@ -483,6 +483,9 @@ TEST_P(BadEnvironment, OneLineOnStandardErrorStatusOneTerminalUntouched)
     Options o = withTerm(c.term);
     o.stdinTerminal = c.terminal;
     o.openFiles = c.openFiles;
+    // Built with AddressSanitizer, the leak check at the end needs descriptors
+    // of its own; the other runs check the leaks.
+    if (c.openFiles >= 0) o.env["ASAN_OPTIONS"] = "detect_leaks=0";
     std::string terminfo;
     if (c.corruptDescription) {
         // A description whose string table has no end: ncurses warns about it.
