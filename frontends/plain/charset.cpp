@@ -97,7 +97,8 @@ Charset::Charset(std::string_view codeset) : out_(kNone), in_(kNone)
     kind_ = out_ != kNone && in_ != kNone ? Kind::kIconv : Kind::kAscii;
 }
 
-Charset::Charset(Charset&& other) noexcept : kind_(other.kind_), out_(other.out_), in_(other.in_)
+Charset::Charset(Charset&& other) noexcept
+    : kind_(other.kind_), out_(other.out_), in_(other.in_), held_(std::move(other.held_))
 {
     other.out_ = kNone;
     other.in_ = kNone;
@@ -159,6 +160,38 @@ std::string Charset::decode(std::string_view bytes)
         const std::size_t len = cp437::decodeUtf8(bytes, ch);
         cp437::appendUtf8(out, ch);
         bytes.remove_prefix(len);
+    }
+    return out;
+}
+
+std::string Charset::decodePart(std::string_view bytes, bool last)
+{
+    if (kind_ != Kind::kIconv) return decode(bytes);
+    std::string in = held_ + std::string{bytes};
+    held_.clear();
+    std::string out;
+    char* src = in.data();
+    std::size_t left = in.size();
+    while (left > 0) {
+        char buffer[256];
+        char* dst = buffer;
+        std::size_t room = sizeof buffer;
+        const std::size_t done = iconv(in_, &src, &left, &dst, &room);
+        out.append(buffer, static_cast<std::size_t>(dst - buffer));
+        if (done != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+        if (errno == EINVAL && !last) {
+            held_.assign(src, left);  // a character cut short: its rest comes next
+            break;
+        }
+        cp437::appendUtf8(out, 0xFFFD);  // a sequence the set does not know
+        ++src, --left;
+    }
+    if (last) {
+        char buffer[64];
+        char* dst = buffer;
+        std::size_t room = sizeof buffer;
+        iconv(in_, nullptr, nullptr, &dst, &room);  // the end of a shifted state
+        out.append(buffer, static_cast<std::size_t>(dst - buffer));
     }
     return out;
 }
