@@ -198,7 +198,17 @@ var ruhaloPage = (function () {
         });
     };
 
+    // At most as many presses as the game's own queue takes: beyond them a
+    // paste into the field is dropped as it arrives, with one beep.
+    const MOST_PRESSES = 4096;
+    let overflowed = false;
+    function full() {
+        if (presses.length < MOST_PRESSES) return (overflowed = false);
+        if (!overflowed) page.beep();
+        return (overflowed = true);
+    }
     function press(bytes) {
+        if (full()) return;
         presses.push(bytes);
         if (wake) wake();
     }
@@ -306,6 +316,7 @@ var ruhaloPage = (function () {
     function sendText(typed) {
         if (!typed) return;
         for (const ch of typed) {
+            if (full()) return;
             if (ch === '\n' || ch === '\r') {
                 send([13]);
                 continue;
