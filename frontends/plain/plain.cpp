@@ -308,9 +308,9 @@ void PlainFrontEnd::endLine()
     decoder_.idle(events_);  // an Esc alone is Esc; a sequence cut short, no key
     takeKeys();
     typed_.line = typing_.line();
-    // A terminal's lines are all taken in (see canRead); beyond the queue's
-    // room they are dropped.
-    if (items_.size() < kAheadLines) {
+    // A pipe's lines wait in the pipe once the queue is full (see canRead);
+    // a terminal's are all taken in, and beyond the queue's room dropped.
+    if (!inputIsTerminal_ || items_.size() < kAheadLines) {
         items_.push_back(std::move(typed_));
     } else {
         beep();

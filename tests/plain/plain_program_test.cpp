@@ -557,6 +557,33 @@ TEST(ProgramStreams, ClosedDescriptorsAndErrorsAsTheGnuToolsDo)
     }
 }
 
+// Emacs' shell buffer shows a BEL as ^G: under INSIDE_EMACS there is none
+// unless --bell asks for it.
+TEST(PlainProgram, NoBellInsideEmacsUnlessAskedFor)
+{
+    struct BellCase {
+        const char* name;
+        std::vector<std::string> args;
+        bool emacs;
+        bool bell;
+    };
+    const BellCase cases[] = {
+        {"Outside", {"--plain"}, false, true},
+        {"InsideEmacs", {"--plain"}, true, false},
+        {"InsideEmacsAsked", {"--plain", "--bell"}, true, true},
+        {"InsideEmacsAskedFirst", {"--bell", "--plain"}, true, true},
+    };
+    for (const BellCase& c : cases) {
+        std::map<std::string, std::string> env = kUtf8;
+        if (c.emacs) env["INSIDE_EMACS"] = "29.1,comint";
+        Program p{c.args, env};
+        p.send("\n\n\x1b[A\nq\n\n");  // Up beeps at the prompt
+        p.closeInput();
+        ASSERT_TRUE(exitedWith(p.waitExit(), 0)) << c.name;
+        EXPECT_EQ(p.out.find('\a') != std::string::npos, c.bell) << c.name;
+    }
+}
+
 // Terminal types that cannot place the cursor play plain lines, as TERM=dumb does.
 TEST(ProgramStreams, CursorlessTerminalTypesPlayPlainLines)
 {
