@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <csignal>
 
-#include "frontends/quiet/quiet_stderr.hpp"
+#include "frontends/process/quiet_stderr.hpp"
 #include "frontends/terminal/signals.hpp"
 #include "frontends/terminal/terminfo.hpp"
 

@@ -10,10 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
+#include <string_view>
 
-#include "console/keys.hpp"
-#include "frontends/quiet/quiet_stderr.hpp"
+#include "frontends/process/quiet_stderr.hpp"
 
 namespace ruhalo::term {
 namespace {
@@ -56,17 +55,22 @@ bool utf8Locale()
     return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
-// The keys the line editor needs that some terminal descriptions lack or
-// that terminals send in more than one form: each sequence is defined for
-// ncurses when the description does not already have it.
-struct Sequences {
-    const char* extendedName;  // the description's own name for the key, or null
-    int code;                  // ncurses' fixed code, or 0 for a key without one
-    std::string keystroke;
-    std::initializer_list<const char*> sequences;
-};
-
 }  // namespace
+
+bool cursorlessTerminal(const char* term)
+{
+    if (term == nullptr || *term == '\0') return false;
+    if (std::string_view{term} == "dumb") return true;
+    int status = 0;
+    if (quietly([&] { return setupterm(term, STDOUT_FILENO, &status); }) != OK) {
+        return status == 1;  // 1: ncurses' answer for a hard-copy type; 0: no description
+    }
+    const char* cup = tigetstr("cup");
+    const bool cursorless =
+        tigetflag("hc") > 0 || cup == nullptr || cup == reinterpret_cast<char*>(-1) || *cup == '\0';
+    del_curterm(cur_term);
+    return cursorless;
+}
 
 std::optional<Probe> probeTerminal(std::string& error)
 {
@@ -144,39 +148,8 @@ int escapeDelayMs()
 
 void defineKeys(KeyDecoder& decoder)
 {
-    using namespace ruhalo::key;
-    const Sequences table[] = {
-        {"kLFT5", 0, extended(kCtrlLeft), {"\x1b[1;5D", "\x1b[5D", "\x1bOd", "\x1bO5D"}},
-        {"kRIT5", 0, extended(kCtrlRight), {"\x1b[1;5C", "\x1b[5C", "\x1bOc", "\x1bO5C"}},
-        {"kEND5",
-         0,
-         extended(kCtrlEnd),
-         {"\x1b[1;5F", "\x1b[4;5~", "\x1b[8;5~", "\x1b[8^", "\x1bO5F"}},
-        {nullptr, KEY_UP, {}, {"\x1b[A", "\x1bOA"}},
-        {nullptr, KEY_DOWN, {}, {"\x1b[B", "\x1bOB"}},
-        {nullptr, KEY_RIGHT, {}, {"\x1b[C", "\x1bOC"}},
-        {nullptr, KEY_LEFT, {}, {"\x1b[D", "\x1bOD"}},
-        {nullptr, KEY_HOME, {}, {"\x1b[H", "\x1bOH", "\x1b[1~", "\x1b[7~"}},
-        {nullptr, KEY_END, {}, {"\x1b[F", "\x1bOF", "\x1b[4~", "\x1b[8~"}},
-        {nullptr, KEY_IC, {}, {"\x1b[2~"}},
-        {nullptr, KEY_DC, {}, {"\x1b[3~"}},
-        {nullptr, KEY_PPAGE, {}, {"\x1b[5~"}},
-        {nullptr, KEY_NPAGE, {}, {"\x1b[6~"}},
-        {nullptr, KEY_F(1), {}, {"\x1bOP", "\x1b[11~", "\x1b[[A"}},
-        {nullptr, KEY_F(2), {}, {"\x1bOQ", "\x1b[12~", "\x1b[[B"}},
-        {nullptr, KEY_F(3), {}, {"\x1bOR", "\x1b[13~", "\x1b[[C"}},
-        {nullptr, KEY_F(4), {}, {"\x1bOS", "\x1b[14~", "\x1b[[D"}},
-        {nullptr, KEY_F(5), {}, {"\x1b[15~", "\x1b[[E"}},
-        {nullptr, KEY_F(6), {}, {"\x1b[17~"}},
-        {nullptr, KEY_F(7), {}, {"\x1b[18~"}},
-        {nullptr, KEY_F(8), {}, {"\x1b[19~"}},
-        {nullptr, KEY_F(9), {}, {"\x1b[20~"}},
-        {nullptr, KEY_F(10), {}, {"\x1b[21~"}},
-        {nullptr, KEY_F(11), {}, {"\x1b[23~"}},
-        {nullptr, KEY_F(12), {}, {"\x1b[24~"}},
-    };
     int privateCode = KEY_MAX + 0x400;  // above what ncurses hands out for extended names
-    for (const Sequences& key : table) {
+    for (const KeySequences& key : keySequences()) {
         int code = key.code;
         if (key.extendedName) {
             const std::string own = capability(key.extendedName);

@@ -1,6 +1,7 @@
-// The terminal's description: the checks at start (a terminal, TERM set, a
-// description that exists and can place the cursor), what the description
-// says the terminal can do, and the keys ncurses is taught beyond it.
+// The terminal's description: whether TERM can show the full-screen game at
+// all, the checks at start (a terminal, TERM set, a description that exists
+// and can place the cursor), what the description says the terminal can do,
+// and the keys ncurses is taught beyond it.
 #pragma once
 
 #include <optional>
@@ -11,6 +12,12 @@
 #include "frontends/terminal/screen_renderer.hpp"
 
 namespace ruhalo::term {
+
+// Before the terminal is opened: whether `term` names a terminal that cannot place the cursor:
+// "dumb", a hard-copy type (the terminfo flag hc, as tty33 has), or a description without cursor
+// addressing (cup), such as glasstty. The game is plain lines there. An unset TERM or one without a
+// description is not: the terminal's own refusal says what is wrong.
+bool cursorlessTerminal(const char* term);
 
 struct Probe {
     ColourMode mode;
@@ -32,8 +39,9 @@ bool lineFeedMovesDown();
 // How long a lone Esc waits for the rest of a key's sequence.
 int escapeDelayMs();
 
-// Teaches ncurses the sequences of the keys the line editor needs that some
-// descriptions lack or that terminals send in more than one form.
+// Teaches ncurses the keys the line editor needs that some descriptions lack
+// or that terminals send in more than one form (keySequences()): each
+// sequence the description does not already have.
 void defineKeys(KeyDecoder& decoder);
 
 }  // namespace ruhalo::term

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/cp437.hpp"
-#include "frontends/quiet/quiet_stderr.hpp"
+#include "frontends/process/quiet_stderr.hpp"
 #include "frontends/window/icon.hpp"
 #include "frontends/window/key_map.hpp"
 #include "frontends/window/x11_errors.hpp"

@@ -253,7 +253,7 @@ check_install_and_play()
     install_into "$prefix"
     play "$prefix/bin/ruhalo"
     # Without a terminal it does not start: status 1 and a word on standard error
-    # (with a terminal's type: TERM=dumb would choose the plain lines).
+    # (under a full terminal type: the caller's TERM=dumb would choose plain text).
     local status=0
     TERM=xterm-256color timeout 20 "$prefix/bin/ruhalo" </dev/null >"$tmp/out" 2>"$tmp/err" ||
         status=$?

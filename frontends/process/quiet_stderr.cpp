@@ -1,4 +1,4 @@
-#include "frontends/quiet/quiet_stderr.hpp"
+#include "frontends/process/quiet_stderr.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
