@@ -41,8 +41,25 @@ std::string_view localeBase(std::string_view name)
 bool isSourceLanguage(std::string_view name)
 {
     const std::string_view base = localeBase(name);
-    return base == "fi" || base.starts_with("fi_") || base == "C" || base == "POSIX" ||
-           base.empty();
+    return base == "fi" || base.starts_with("fi_") || base == "C" || base == "POSIX";
+}
+
+// A locale name's language part: two or three letters, perhaps with a territory
+// ("en", "sv_FI", "C", "POSIX"). Anything else (".", "@x", a path) names none.
+bool namesLanguage(std::string_view name)
+{
+    const std::string_view base = localeBase(name);
+    if (base == "C" || base == "POSIX") return true;
+    const std::size_t underscore = base.find('_');
+    const std::string_view language = base.substr(0, underscore);
+    const bool hasTerritory = underscore != std::string_view::npos;
+    const std::string_view territory = hasTerritory ? base.substr(underscore + 1) : "";
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    const auto alphanumeric = [&](char c) { return letter(c) || (c >= '0' && c <= '9'); };
+    return language.size() >= 2 && language.size() <= 3 &&
+           std::all_of(language.begin(), language.end(), letter) &&
+           (!hasTerritory ||
+            (!territory.empty() && std::all_of(territory.begin(), territory.end(), alphanumeric)));
 }
 
 }  // namespace
@@ -64,7 +81,7 @@ const Catalogue* chooseCatalogue(std::string_view language, std::string_view lcA
             const std::string_view entry = language.substr(0, colon);
             language =
                 colon == std::string_view::npos ? std::string_view{} : language.substr(colon + 1);
-            if (entry.empty()) continue;
+            if (!namesLanguage(entry)) continue;
             if (const Catalogue* found = findCatalogue(entry)) return found;
             if (isSourceLanguage(entry)) return nullptr;
         }

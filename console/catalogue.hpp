@@ -43,8 +43,8 @@ std::string_view translate(const Catalogue* catalogue, std::string_view id);
 const Catalogue* findCatalogue(std::string_view name);
 
 // The language as the system's programs choose it: LANGUAGE, a list like
-// "de:en" tried in order ("fi" and C/POSIX are the Finnish game), decides when
-// set; else the first set of LC_ALL, LC_MESSAGES and LANG. Empty means unset.
+// "de:en" tried in order ("fi" and C/POSIX are the Finnish game; an entry that
+// names no language, as "." or a path, is passed over), decides when set; else the first set of LC_ALL, LC_MESSAGES and LANG. Empty means unset.
 // Unlike gettext, LANGUAGE counts in the C locale too: ruhalo always writes UTF-8.
 const Catalogue* chooseCatalogue(std::string_view language, std::string_view lcAll,
                                  std::string_view lcMessages, std::string_view lang);
