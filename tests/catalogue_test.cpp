@@ -316,8 +316,7 @@ TEST(EnglishGame, TheHiddenEntriesAndTheQuitKeysStayTheSame)
         English q{CityMap};
         q.s.type(quit);
         EXPECT_EQ(q.s.current(), "FarewellScreen");
-        EXPECT_EQ(q.s.text(3),
-                  " Thank you for your support and your interest in the Roruvod game!");
+        EXPECT_EQ(q.s.text(3), " Thank you for your support and your interest in Roruvod!");
     }
 }
 
@@ -386,7 +385,7 @@ TEST(EnglishGame, ADogFight)
     s.type("1\r");
     EXPECT_EQ(s.current(), "DogHits");
     s.wait(milliseconds{1000});
-    expectRows(s, {"", "", " Your dog goes for it..", "", " Bulldog : HP  - 20"});
+    expectRows(s, {"", "", " Your dog attacks..", "", " Bulldog : HP  - 20"});
 }
 
 }  // namespace

@@ -249,7 +249,7 @@ TEST(PlainGame, TheEnglishGameThroughAPipe)
         "If you have any sources of income, they have paid up.\n"
         "Your pickpockets bring you 50 dollars.\n",
         "\nCash    :   1550\nQ = Quit\nHenchmen:   1\n",
-        "\n? \n? \n\nThank you for your support and your interest in the Roruvod game!\n",
+        "\n? \n? \n\nThank you for your support and your interest in Roruvod!\n",
     };
     std::size_t at = 0;
     for (const std::string& piece : pieces) {

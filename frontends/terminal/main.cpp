@@ -12,25 +12,40 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: ruhalo [--plain | --help | --version]\n";
-constexpr const char* kHelp =
-    "Roruvod, a small management game about a mafia boss, in Finnish, on a text\n"
-    "screen of 80x30 in this terminal (LANGUAGE=en ruhalo: in English).\n"
-    "\n"
-    "  --plain    the game as plain lines of text: for screen readers, braille\n"
-    "             displays, dumb terminals, pipes and scripts (TERM=dumb\n"
-    "             chooses it too); lines are typed and ended with Enter\n"
-    "  --help     this text\n"
-    "  --version  the version\n";
+using ruhalo::N_;
+
+// TRANSLATORS: the usage line of "ruhalo --help" and of a wrong command line;
+// the options stay as they are.
+constexpr std::string_view kUsage = N_("käyttö: ruhalo [--plain | --help | --version]\n");
+constexpr std::string_view kHelp =
+    // TRANSLATORS: "ruhalo --help" after the usage line, lines of at most 80 columns;
+    // the options stay as they are, and the first lines tell how to ask for the
+    // other languages (LANGUAGE=en English, LANGUAGE=sv Swedish, LANGUAGE=fi Finnish).
+    N_("Roruvod, pieni manageripeli mafiapomosta, suomeksi, 80x30 merkin\n"
+       "tekstiruudulla tässä päätteessä (englanniksi: LANGUAGE=en ruhalo,\n"
+       "ruotsiksi: LANGUAGE=sv ruhalo).\n"
+       "\n"
+       "  --plain    peli pelkkinä tekstiriveinä: ruudunlukijoille, pistenäytöille,\n"
+       "             tyhmille päätteille, putkille ja skripteille (myös TERM=dumb\n"
+       "             valitsee sen); rivit kirjoitetaan ja päätetään Enterillä\n"
+       "  --help     tämä teksti\n"
+       "  --version  versio\n");
+
+void write(std::FILE* to, const ruhalo::Catalogue* catalogue, std::string_view text)
+{
+    const std::string_view translated = ruhalo::translate(catalogue, text);
+    std::fwrite(translated.data(), 1, translated.size(), to);
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     bool plain = false;
+    const ruhalo::Catalogue* catalogue = ruhalo::catalogueFromEnvironment();
     if (argc == 2 && std::string_view{argv[1]} == "--help") {
-        std::fputs(kUsage, stdout);
-        std::fputs(kHelp, stdout);
+        write(stdout, catalogue, kUsage);
+        write(stdout, catalogue, kHelp);
         return 0;
     }
     if (argc == 2 && std::string_view{argv[1]} == "--version") {
@@ -40,10 +55,9 @@ int main(int argc, char** argv)
     if (argc == 2 && std::string_view{argv[1]} == "--plain") {
         plain = true;
     } else if (argc != 1) {
-        std::fputs(kUsage, stderr);
+        write(stderr, catalogue, kUsage);
         return 2;
     }
-    const ruhalo::Catalogue* catalogue = ruhalo::catalogueFromEnvironment();
     const char* term = std::getenv("TERM");
     if (plain || (term != nullptr && std::string_view{term} == "dumb")) {
         return ruhalo::plain::runPlain(catalogue);

@@ -176,7 +176,7 @@ struct LineCase {
 
 TEST(PlainCommandLine, OptionsAsUsersExpect)
 {
-    const std::string usage = "usage: ruhalo [--plain | --help | --version]\n";
+    const std::string usage = "käyttö: ruhalo [--plain | --help | --version]\n";
     const LineCase cases[] = {
         {"Version", {"--version"}, "ruhalo " RUHALO_VERSION "\n", "", 0},
         {"Unknown", {"--colour"}, "", usage, 2},
@@ -189,11 +189,33 @@ TEST(PlainCommandLine, OptionsAsUsersExpect)
         EXPECT_EQ(p.out, c.out) << c.name;
         EXPECT_EQ(p.err, c.err) << c.name;
     }
-    Program help{{"--help"}};
-    EXPECT_TRUE(exitedWith(help.waitExit(), 0));
-    EXPECT_TRUE(help.out.starts_with(usage)) << help.out;
-    EXPECT_NE(help.out.find("--plain"), std::string::npos);
-    EXPECT_EQ(help.err, "");
+}
+
+// The usage line and the help in the language the game plays in.
+TEST(PlainCommandLine, TheHelpInTheGamesLanguage)
+{
+    struct HelpCase {
+        const char* language;
+        std::string usage;
+        std::string says;  // the help's language named in it
+    };
+    const HelpCase cases[] = {
+        {"fi", "käyttö: ruhalo [--plain | --help | --version]\n", ", suomeksi, "},
+        {"en", "usage: ruhalo [--plain | --help | --version]\n", ", in English, "},
+        {"sv", "användning: ruhalo [--plain | --help | --version]\n", ", på svenska, "},
+    };
+    for (const HelpCase& c : cases) {
+        const std::map<std::string, std::string> env{{"LANG", "C.UTF-8"}, {"LANGUAGE", c.language}};
+        Program help{{"--help"}, env};
+        EXPECT_TRUE(exitedWith(help.waitExit(), 0)) << c.language;
+        EXPECT_TRUE(help.out.starts_with(c.usage)) << help.out;
+        EXPECT_NE(help.out.find(c.says), std::string::npos) << help.out;
+        EXPECT_NE(help.out.find("\n  --plain    "), std::string::npos) << help.out;
+        EXPECT_EQ(help.err, "") << c.language;
+        Program wrong{{"--colour"}, env};
+        EXPECT_TRUE(exitedWith(wrong.waitExit(), 2)) << c.language;
+        EXPECT_EQ(wrong.err, c.usage);
+    }
 }
 
 struct News {
@@ -250,8 +272,7 @@ TEST(PlainProgram, LanguageEnPlaysInEnglish)
     p.closeInput();
     ASSERT_TRUE(exitedWith(p.waitExit(), 0)) << p.out;
     EXPECT_NE(p.out.find("\nCash    :   1500\nQ = Quit\n"), std::string::npos) << p.out;
-    EXPECT_TRUE(
-        p.out.ends_with("\n\nThank you for your support and your interest in the Roruvod game!\n"))
+    EXPECT_TRUE(p.out.ends_with("\n\nThank you for your support and your interest in Roruvod!\n"))
         << p.out;
 }
 
