@@ -260,9 +260,15 @@ void expectRows(Scenario& s, const std::vector<std::string>& rows)
     }
 }
 
-struct English {
-    explicit English(Next first) : s{first} { s.console().setCatalogue(english()); }
+struct Translated {
+    Translated(Next first, const char* language) : s{first}
+    {
+        s.console().setCatalogue(findCatalogue(language));
+    }
     Scenario s;
+};
+struct English : Translated {
+    explicit English(Next first) : Translated{first, "en"} {}
 };
 
 TEST(EnglishGame, TheCityMap)
@@ -386,6 +392,73 @@ TEST(EnglishGame, ADogFight)
     EXPECT_EQ(s.current(), "DogHits");
     s.wait(milliseconds{1000});
     expectRows(s, {"", "", " Your dog attacks..", "", " Bulldog : HP  - 20"});
+}
+
+// The Swedish game: the map with its boxes as wide as their Swedish names, and
+// the hiring corner's counts in their zones.
+TEST(SwedishGame, TheCityMap)
+{
+    Translated sv{CityMap, "sv"};
+    Scenario& s = sv.s;
+    s.state().day = 12;
+    s.state().money = 23500;
+    s.state().henchmen = 31;
+    s.run();
+    expectRows(s, {
+                      "                                               ",
+                      "  █████████████████████   ██████████████       Dag :     12 ",
+                      "  █ Polisinrättningen █   █ Nudelbaren █       ",
+                      "  █████████████████████   ██████████████       1 = Till polisinrättningen",
+                      "                                               ",
+                      "                                               2 = Till nudelbaren",
+                      "  ██████████████          ██████████████       ",
+                      "  █ Markus bar █          █ Postbanken █       3 = Till Markus `bar`",
+                      "  ██████████████          ██████████████       ",
+                      "                                               4 = Till postbanken",
+                      "                                               ",
+                      "  ███████████████████     ██████████████████   5 = Till Giovannis Pizza",
+                      "  █ Giovannis Pizza █     █ Mafiosoklubben █   ",
+                      "  ███████████████████     ██████████████████   6 = Till Mafiosoklubben",
+                      "                                               ",
+                      "  ██████████████████      ████████████████     7 = Till Hotell Luxus",
+                      "  █ Lagerbyggnaden █      █ Hotell Luxus █",
+                      "  ██████████████████      ████████████████     8 = Nästa dag",
+                      "                                               ",
+                      "   Kassa   :   23500 ",
+                      "                                               Q = Avsluta",
+                      "   Hejdukar:   31 ",
+                      "",
+                      "   Inkomstkällor :           0 ",
+                      "",
+                      "   Mafioso Rating :          0 ",
+                      "",
+                      "? ",
+                  });
+}
+
+TEST(SwedishGame, TheClubsHiringCorner)
+{
+    Translated sv{ClubArrival, "sv"};
+    Scenario& s = sv.s;
+    s.state().money = 4000;
+    s.type("1\r1\r");
+    EXPECT_EQ(s.current(), "HiringCorner");
+    expectRows(s, {
+                      "",
+                      "",
+                      " I de skumma hörnen lurar alla sorters hejdukar. Hala sicilianare,",
+                      " starka mongoler, snabbfingrade somalier...",
+                      "",
+                      " 1 = Anställ en hejduk (1000 dollar)",
+                      "",
+                      " 2 = Lämna de skumma hörnen",
+                      "",
+                      " Hejdukar nu :               1 ",
+                      "",
+                      " Kassa :       3000 ",
+                      "",
+                      "? ",
+                  });
 }
 
 }  // namespace

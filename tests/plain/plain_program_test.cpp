@@ -265,15 +265,35 @@ TEST(PlainProgram, AWholeGameThroughAPipe)
 }
 
 // The language comes from the environment as in the full-screen game.
-TEST(PlainProgram, LanguageEnPlaysInEnglish)
+// The language as the system's programs choose it; the panel's words are
+// plain ASCII, so they read the same where the locale itself is missing.
+TEST(PlainProgram, TheEnvironmentChoosesTheLanguage)
 {
-    Program p{{"--plain"}, {{"LANG", "C.UTF-8"}, {"LANGUAGE", "en"}}};
-    p.send("\n\nq\n\n");
-    p.closeInput();
-    ASSERT_TRUE(exitedWith(p.waitExit(), 0)) << p.out;
-    EXPECT_NE(p.out.find("\nCash    :   1500\nQ = Quit\n"), std::string::npos) << p.out;
-    EXPECT_TRUE(p.out.ends_with("\n\nThank you for your support and your interest in Roruvod!\n"))
-        << p.out;
+    struct LanguageCase {
+        std::map<std::string, std::string> env;
+        std::string panel;
+    };
+    const LanguageCase cases[] = {
+        {{{"LANG", "C.UTF-8"}, {"LANGUAGE", "en"}}, "\nCash    :   1500\nQ = Quit\n"},
+        {{{"LANG", "C.UTF-8"}, {"LANGUAGE", "sv"}}, "\nKassa   :   1500\nQ = Avsluta\n"},
+        {{{"LANG", "sv_FI.UTF-8"}}, "\nKassa   :   1500\nQ = Avsluta\n"},
+        {{{"LANG", "sv_SE.UTF-8"}}, "\nKassa   :   1500\nQ = Avsluta\n"},
+        {{{"LANG", "C.UTF-8"}, {"LANGUAGE", ".:sv"}}, "\nKassa   :   1500\nQ = Avsluta\n"},
+        {{{"LANG", "xx_XX.UTF-8"}}, "\nRahat   :   1500\nQ = Lopeta\n"},
+    };
+    for (const LanguageCase& c : cases) {
+        Program p{{"--plain"}, c.env};
+        p.send("\n\nq\n\n");
+        p.closeInput();
+        ASSERT_TRUE(exitedWith(p.waitExit(), 0)) << p.out;
+        EXPECT_NE(p.out.find(c.panel), std::string::npos) << p.out;
+    }
+    Program sv{{"--plain"}, {{"LANG", "C.UTF-8"}, {"LANGUAGE", "sv"}}};
+    sv.send("\n\nq\n\n");
+    sv.closeInput();
+    ASSERT_TRUE(exitedWith(sv.waitExit(), 0)) << sv.out;
+    EXPECT_TRUE(sv.out.ends_with("\n\nTack för ditt stöd och ditt intresse för Roruvod-spelet!\n"))
+        << sv.out;
 }
 
 TEST(PlainProgram, LangCWritesTheLettersTransliterated)
