@@ -1,6 +1,11 @@
-// The plain-text front end on the core: the decoration rule, the character
-// sets, and whole games through a pipe on a clock that always reads the same
-// time of day, so that the news is always the same.
+// The plain-text front end on the core: the decoration rule on a table of
+// rows (the map's, the banner's, the border's, rows mixing blocks and text),
+// the character sets, and whole games in-process through a pipe on a clock
+// that always reads the same time of day, so that the news is always the
+// same: the title, the introduction and the map exactly, a hidden entry
+// writing only its line, "Redo from start", the club and a hire, a day's
+// news, long lines that wrap and scroll, a character outside the code page,
+// CR LF lines and the end of input at each kind of wait.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
