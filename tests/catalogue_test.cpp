@@ -1,6 +1,6 @@
 // The languages: the choice from the environment's values, the lookup, every
 // catalogue by the rules of tests/catalogue_checks.hpp (and a broken one that
-// fails them), and the English game's key screens row by row.
+// fails them), and the translated games' key screens row by row.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -271,44 +271,133 @@ struct English : Translated {
     explicit English(Next first) : Translated{first, "en"} {}
 };
 
-TEST(EnglishGame, TheCityMap)
+// Each translated game's map with its boxes as wide as their names, and the
+// hiring corner's counts in their zones, row by row.
+TEST(TranslatedGame, TheCityMap)
 {
-    English e{CityMap};
-    Scenario& s = e.s;
-    s.state().day = 12;
-    s.state().money = 23500;
-    s.state().henchmen = 31;
-    s.run();
-    expectRows(s, {
-                      "                                               ",
-                      "  ██████████████████      ██████████████       Day :     12 ",
-                      "  █ Police Station █      █ Noodle Bar █       ",
-                      "  ██████████████████      ██████████████       1 = To the police station",
-                      "                                               ",
-                      "                                               2 = To the noodle bar",
-                      "  ████████████████        █████████████        ",
-                      "  █ Markus's Bar █        █ Post Bank █        3 = To Markus's `bar`",
-                      "  ████████████████        █████████████        ",
-                      "                                               4 = To the post bank",
-                      "                                               ",
-                      "  ████████████████████    ████████████████     5 = To Giovanni's Pizza",
-                      "  █ Giovanni's Pizza █    █ Mafioso Club █     ",
-                      "  ████████████████████    ████████████████     6 = To the Mafioso Club",
-                      "                                               ",
-                      "  █████████████           ███████████████      7 = To the Hotel Luxus",
-                      "  █ Warehouse █           █ Hotel Luxus █",
-                      "  █████████████           ███████████████      8 = Next day",
-                      "                                               ",
-                      "   Cash    :   23500 ",
-                      "                                               Q = Quit",
-                      "   Henchmen:   31 ",
-                      "",
-                      "   Income sources :          0 ",
-                      "",
-                      "   Mafioso Rating :          0 ",
-                      "",
-                      "? ",
-                  });
+    const std::map<std::string, std::vector<std::string>> languages = {
+        {"en",
+         {
+             "                                               ",
+             "  ██████████████████      ██████████████       Day :     12 ",
+             "  █ Police Station █      █ Noodle Bar █       ",
+             "  ██████████████████      ██████████████       1 = To the police station",
+             "                                               ",
+             "                                               2 = To the noodle bar",
+             "  ████████████████        █████████████        ",
+             "  █ Markus's Bar █        █ Post Bank █        3 = To Markus's `bar`",
+             "  ████████████████        █████████████        ",
+             "                                               4 = To the post bank",
+             "                                               ",
+             "  ████████████████████    ████████████████     5 = To Giovanni's Pizza",
+             "  █ Giovanni's Pizza █    █ Mafioso Club █     ",
+             "  ████████████████████    ████████████████     6 = To the Mafioso Club",
+             "                                               ",
+             "  █████████████           ███████████████      7 = To the Hotel Luxus",
+             "  █ Warehouse █           █ Hotel Luxus █",
+             "  █████████████           ███████████████      8 = Next day",
+             "                                               ",
+             "   Cash    :   23500 ",
+             "                                               Q = Quit",
+             "   Henchmen:   31 ",
+             "",
+             "   Income sources :          0 ",
+             "",
+             "   Mafioso Rating :          0 ",
+             "",
+             "? ",
+         }},
+        {"sv",
+         {
+             "                                               ",
+             "  █████████████████████   ██████████████       Dag :     12 ",
+             "  █ Polisinrättningen █   █ Nudelbaren █       ",
+             "  █████████████████████   ██████████████       1 = Till polisinrättningen",
+             "                                               ",
+             "                                               2 = Till nudelbaren",
+             "  ██████████████          ██████████████       ",
+             "  █ Markus bar █          █ Postbanken █       3 = Till Markus `bar`",
+             "  ██████████████          ██████████████       ",
+             "                                               4 = Till postbanken",
+             "                                               ",
+             "  ███████████████████     ██████████████████   5 = Till Giovannis Pizza",
+             "  █ Giovannis Pizza █     █ Mafiosoklubben █   ",
+             "  ███████████████████     ██████████████████   6 = Till Mafiosoklubben",
+             "                                               ",
+             "  ██████████████████      ████████████████     7 = Till Hotell Luxus",
+             "  █ Lagerbyggnaden █      █ Hotell Luxus █",
+             "  ██████████████████      ████████████████     8 = Nästa dag",
+             "                                               ",
+             "   Kassa   :   23500 ",
+             "                                               Q = Avsluta",
+             "   Hejdukar:   31 ",
+             "",
+             "   Inkomstkällor :           0 ",
+             "",
+             "   Mafioso Rating :          0 ",
+             "",
+             "? ",
+         }},
+    };
+    for (const auto& [language, rows] : languages) {
+        SCOPED_TRACE(language);
+        Translated t{CityMap, language.c_str()};
+        Scenario& s = t.s;
+        s.state().day = 12;
+        s.state().money = 23500;
+        s.state().henchmen = 31;
+        s.run();
+        expectRows(s, rows);
+    }
+}
+
+TEST(TranslatedGame, TheClubsHiringCorner)
+{
+    const std::map<std::string, std::vector<std::string>> languages = {
+        {"en",
+         {
+             "",
+             "",
+             " All sorts of henchmen lurk in the shady corners. Slippery Sicilians,",
+             " strong Mongols, nimble-fingered Somalis...",
+             "",
+             " 1 = Hire a henchman (1000 dollars)",
+             "",
+             " 2 = Leave the shady corners",
+             "",
+             " Henchmen now :              1 ",
+             "",
+             " Cash :        3000 ",
+             "",
+             "? ",
+         }},
+        {"sv",
+         {
+             "",
+             "",
+             " I de skumma hörnen lurar alla sorters hejdukar. Hala sicilianare,",
+             " starka mongoler, snabbfingrade somalier...",
+             "",
+             " 1 = Anställ en hejduk (1000 dollar)",
+             "",
+             " 2 = Lämna de skumma hörnen",
+             "",
+             " Hejdukar nu :               1 ",
+             "",
+             " Kassa :       3000 ",
+             "",
+             "? ",
+         }},
+    };
+    for (const auto& [language, rows] : languages) {
+        SCOPED_TRACE(language);
+        Translated t{ClubArrival, language.c_str()};
+        Scenario& s = t.s;
+        s.state().money = 4000;
+        s.type("1\r1\r");
+        EXPECT_EQ(s.current(), "HiringCorner");
+        expectRows(s, rows);
+    }
 }
 
 TEST(EnglishGame, TheHiddenEntriesAndTheQuitKeysStayTheSame)
@@ -342,31 +431,6 @@ TEST(EnglishGame, AGoodDaysNews)
                   });
 }
 
-TEST(EnglishGame, TheClubsHiringCorner)
-{
-    English e{ClubArrival};
-    Scenario& s = e.s;
-    s.state().money = 4000;
-    s.type("1\r1\r");
-    EXPECT_EQ(s.current(), "HiringCorner");
-    expectRows(s, {
-                      "",
-                      "",
-                      " All sorts of henchmen lurk in the shady corners. Slippery Sicilians,",
-                      " strong Mongols, nimble-fingered Somalis...",
-                      "",
-                      " 1 = Hire a henchman (1000 dollars)",
-                      "",
-                      " 2 = Leave the shady corners",
-                      "",
-                      " Henchmen now :              1 ",
-                      "",
-                      " Cash :        3000 ",
-                      "",
-                      "? ",
-                  });
-}
-
 TEST(EnglishGame, ADogFight)
 {
     English e{HotelLobby};
@@ -392,73 +456,6 @@ TEST(EnglishGame, ADogFight)
     EXPECT_EQ(s.current(), "DogHits");
     s.wait(milliseconds{1000});
     expectRows(s, {"", "", " Your dog attacks..", "", " Bulldog : HP  - 20"});
-}
-
-// The Swedish game: the map with its boxes as wide as their Swedish names, and
-// the hiring corner's counts in their zones.
-TEST(SwedishGame, TheCityMap)
-{
-    Translated sv{CityMap, "sv"};
-    Scenario& s = sv.s;
-    s.state().day = 12;
-    s.state().money = 23500;
-    s.state().henchmen = 31;
-    s.run();
-    expectRows(s, {
-                      "                                               ",
-                      "  █████████████████████   ██████████████       Dag :     12 ",
-                      "  █ Polisinrättningen █   █ Nudelbaren █       ",
-                      "  █████████████████████   ██████████████       1 = Till polisinrättningen",
-                      "                                               ",
-                      "                                               2 = Till nudelbaren",
-                      "  ██████████████          ██████████████       ",
-                      "  █ Markus bar █          █ Postbanken █       3 = Till Markus `bar`",
-                      "  ██████████████          ██████████████       ",
-                      "                                               4 = Till postbanken",
-                      "                                               ",
-                      "  ███████████████████     ██████████████████   5 = Till Giovannis Pizza",
-                      "  █ Giovannis Pizza █     █ Mafiosoklubben █   ",
-                      "  ███████████████████     ██████████████████   6 = Till Mafiosoklubben",
-                      "                                               ",
-                      "  ██████████████████      ████████████████     7 = Till Hotell Luxus",
-                      "  █ Lagerbyggnaden █      █ Hotell Luxus █",
-                      "  ██████████████████      ████████████████     8 = Nästa dag",
-                      "                                               ",
-                      "   Kassa   :   23500 ",
-                      "                                               Q = Avsluta",
-                      "   Hejdukar:   31 ",
-                      "",
-                      "   Inkomstkällor :           0 ",
-                      "",
-                      "   Mafioso Rating :          0 ",
-                      "",
-                      "? ",
-                  });
-}
-
-TEST(SwedishGame, TheClubsHiringCorner)
-{
-    Translated sv{ClubArrival, "sv"};
-    Scenario& s = sv.s;
-    s.state().money = 4000;
-    s.type("1\r1\r");
-    EXPECT_EQ(s.current(), "HiringCorner");
-    expectRows(s, {
-                      "",
-                      "",
-                      " I de skumma hörnen lurar alla sorters hejdukar. Hala sicilianare,",
-                      " starka mongoler, snabbfingrade somalier...",
-                      "",
-                      " 1 = Anställ en hejduk (1000 dollar)",
-                      "",
-                      " 2 = Lämna de skumma hörnen",
-                      "",
-                      " Hejdukar nu :               1 ",
-                      "",
-                      " Kassa :       3000 ",
-                      "",
-                      "? ",
-                  });
 }
 
 }  // namespace
