@@ -1,8 +1,10 @@
 // Turns gettext catalogues (po/<language>.po) into the core's C++ table, sorted
 // by message id; run at build time, like the font's converter. Entries that are
 // untranslated or fuzzy are left out, so their texts stay Finnish, as msgfmt
-// leaves them out of a .mo file.
-//   ruhalo_po_table <out.cpp> <language.po>...
+// leaves them out of a .mo file. With --leave-out, the entries that only the
+// sources under that folder use (by their "#:" references) are left out too:
+// the page's table has no use for the terminal program's help.
+//   ruhalo_po_table [--leave-out <folder/>] <out.cpp> <language.po>...
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -67,25 +69,27 @@ std::string unquote(const std::string& line, std::size_t from)
     return out;
 }
 
-// msgid -> msgstr of one catalogue.
-std::map<std::string, std::string> readCatalogue(const std::string& path)
+// msgid -> msgstr of one catalogue, without the entries every reference of
+// which starts with leaveOut (when it is not empty).
+std::map<std::string, std::string> readCatalogue(const std::string& path,
+                                                 const std::string& leaveOut)
 {
     std::ifstream in{path};
     if (!in) throw ParseError{"cannot read " + path};
     std::map<std::string, std::string> entries;
     std::string id, text, line;
     std::string* current = nullptr;
-    bool fuzzy = false, haveEntry = false;
+    bool fuzzy = false, haveEntry = false, onlyLeftOut = false;
     int number = 0;
     auto finish = [&] {
-        if (haveEntry && !id.empty() && !text.empty() && !fuzzy) {
+        if (haveEntry && !id.empty() && !text.empty() && !fuzzy && !onlyLeftOut) {
             if (!entries.emplace(id, text).second)
                 throw ParseError{"duplicate msgid \"" + id + "\""};
         }
         id.clear();
         text.clear();
         current = nullptr;
-        fuzzy = haveEntry = false;
+        fuzzy = haveEntry = onlyLeftOut = false;
     };
     try {
         while (std::getline(in, line)) {
@@ -97,6 +101,13 @@ std::map<std::string, std::string> readCatalogue(const std::string& path)
                 if (current == &text) finish();
                 if (line.compare(start, 2, "#,") == 0 && line.find("fuzzy") != std::string::npos) {
                     fuzzy = true;
+                }
+                if (line.compare(start, 3, "#: ") == 0 && !leaveOut.empty()) {
+                    std::istringstream references{line.substr(start + 3)};
+                    std::string reference;
+                    bool all = true;
+                    while (references >> reference) all = all && reference.starts_with(leaveOut);
+                    onlyLeftOut = all;
                 }
                 continue;
             }
@@ -156,8 +167,14 @@ std::string languageOf(const std::string& path)
 
 int main(int argc, char** argv)
 {
+    std::string leaveOut;
+    if (argc > 2 && std::string{argv[1]} == "--leave-out") {
+        leaveOut = argv[2];
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 2) {
-        std::cerr << "usage: ruhalo_po_table <out.cpp> <language.po>...\n";
+        std::cerr << "usage: ruhalo_po_table [--leave-out <folder/>] <out.cpp> <language.po>...\n";
         return 2;
     }
     try {
@@ -168,7 +185,7 @@ int main(int argc, char** argv)
         std::vector<std::string> tables;
         for (int i = 2; i < argc; ++i) {
             const std::string language = languageOf(argv[i]);
-            const auto entries = readCatalogue(argv[i]);
+            const auto entries = readCatalogue(argv[i], leaveOut);
             const std::string name = "kEntries" + std::to_string(i - 2);
             out << "// " << language << ": " << entries.size() << " texts\n"
                 << "constexpr CatalogueEntry " << name << "[] = {\n";
