@@ -31,27 +31,30 @@ std::string unquote(std::string_view line)
     return out;
 }
 
-std::vector<TemplateText> readTemplate(const std::string& path)
+}  // namespace
+
+std::vector<TemplateText> readPo(const std::string& path)
 {
     std::ifstream in{path};
     if (!in) throw std::runtime_error{"cannot read " + path};
     std::vector<TemplateText> texts;
     std::vector<std::string> places;
-    std::string line, id;
-    bool inId = false;
-    const auto finishId = [&] {
-        if (!inId) return;
-        inId = false;
-        if (id.empty()) return;  // the header
-        const bool frontEndOnly =
-            !places.empty() && std::all_of(places.begin(), places.end(), [](const std::string& p) {
-                return p.starts_with("frontends/");
-            });
-        texts.push_back({id, frontEndOnly});
+    std::string line, id, text;
+    enum class In { kNothing, kId, kText } in_ = In::kNothing;
+    const auto finish = [&] {
+        if (in_ == In::kText && !id.empty()) {  // an empty id is the header
+            const bool frontEndOnly =
+                !places.empty() &&
+                std::all_of(places.begin(), places.end(),
+                            [](const std::string& p) { return p.starts_with("frontends/"); });
+            texts.push_back({id, text, frontEndOnly});
+        }
         places.clear();
+        in_ = In::kNothing;
     };
     while (std::getline(in, line)) {
         if (line.starts_with("#: ")) {
+            if (in_ == In::kText) finish();
             std::size_t from = 3;
             while (from < line.size()) {
                 const std::size_t end = std::min(line.find(' ', from), line.size());
@@ -59,16 +62,23 @@ std::vector<TemplateText> readTemplate(const std::string& path)
                 from = end + 1;
             }
         } else if (line.starts_with("msgid ")) {
+            if (in_ == In::kText) finish();
             id = unquote(line);
-            inId = true;
-        } else if (line.starts_with("\"") && inId) {
-            id += unquote(line);
+            in_ = In::kId;
         } else if (line.starts_with("msgstr ")) {
-            finishId();
+            text = unquote(line);
+            in_ = In::kText;
+        } else if (line.starts_with("\"")) {
+            (in_ == In::kId ? id : text) += unquote(line);
+        } else if (line.empty() && in_ == In::kText) {
+            finish();
         }
     }
+    finish();
     return texts;
 }
+
+namespace {
 
 std::vector<char32_t> cellsOf(std::string_view text)
 {
@@ -229,7 +239,7 @@ const std::set<std::string> kNeverShown{" Palkkaat ruhalon!!"};
 const std::vector<TemplateText>& templateTexts()
 {
     static const std::vector<TemplateText> texts =
-        readTemplate(std::string{RUHALO_SOURCE_DIR} + "/po/ruhalo.pot");
+        readPo(std::string{RUHALO_SOURCE_DIR} + "/po/ruhalo.pot");
     return texts;
 }
 

@@ -14,12 +14,15 @@
 
 namespace ruhalo {
 
-// The texts of po/ruhalo.pot: each id, and whether only front ends use it
-// (every place it comes from is under frontends/).
+// The entries of a PO file: each id, its text (empty in the template), and
+// whether only front ends use it (every place it comes from is under frontends/).
 struct TemplateText {
     std::string id;
+    std::string text;
     bool frontEndOnly = false;
 };
+std::vector<TemplateText> readPo(const std::string& path);
+// Those of po/ruhalo.pot.
 const std::vector<TemplateText>& templateTexts();
 
 // What the screens print, each screen on its own from a new game with its first

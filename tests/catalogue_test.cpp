@@ -139,6 +139,23 @@ TEST(Language, EveryTableIsSortedForTheLookup)
     }
 }
 
+// The build's table holds each catalogue's file as it is, packed and unpacked.
+TEST(Language, EveryTableHoldsItsCataloguesTexts)
+{
+    for (std::size_t c = 0; c < kCatalogueCount; ++c) {
+        const Catalogue& catalogue = kCatalogues[c];
+        const auto file = readPo(std::string{RUHALO_SOURCE_DIR} + "/po/" +
+                                 std::string{catalogue.language} + ".po");
+        std::size_t translated = 0;
+        for (const TemplateText& entry : file) {
+            if (entry.text.empty()) continue;
+            ++translated;
+            EXPECT_EQ(translate(&catalogue, entry.id), entry.text) << catalogue.language;
+        }
+        EXPECT_EQ(catalogue.size, translated) << catalogue.language;
+    }
+}
+
 TEST(Language, EveryPrintedTextIsInTheTemplate)
 {
     const Sweep& sweep = everyScreen();
