@@ -17,7 +17,6 @@
 #include "console/cp437.hpp"
 #include "console/keys.hpp"
 #include "console/ports.hpp"
-#include "frontends/browser/page_words.hpp"
 #include "frontends/raster/raster.hpp"
 #include "game/snapshot.hpp"
 #include "ruhalo.hpp"
@@ -109,6 +108,38 @@ EM_JS(void, pageSavedCopy, (char* out), {
 });
 // clang-format on
 
+struct PageWord {
+    const char* id;
+    std::string_view text;
+};
+// The page's own words, as index.html and the page's script have them in Finnish: "id"
+// is an element's text, "id@attribute" one of its attributes, "@name" a word
+// of the page's script.
+constexpr PageWord kPageWords[] = {
+    // TRANSLATORS: the page's bar, below the game.
+    {"key-help", ruhalo::N_("Kirjoita ja paina Enter. End = Ctrl+N, F11 = koko näyttö.")},
+    // TRANSLATORS: the bar's help on touch screens.
+    {"touch-help", ruhalo::N_("Napauta kuvaa: jatka, tai valikossa avaa näppäimistö.")},
+    // TRANSLATORS: the button that shows the screen's text in place of the picture.
+    {"reading", ruhalo::N_("Tekstinäkymä")},
+    {"full", ruhalo::N_("Koko näyttö")},
+    // TRANSLATORS: shown on a narrow upright screen.
+    {"turn", ruhalo::N_("Käännä laite vaakaan: kuva on silloin suurempi.")},
+    // TRANSLATORS: for screen readers: the screen's text, the row of extra keys and three of them.
+    {"text@aria-label", ruhalo::N_("Pelin ruutu")},
+    {"keys@aria-label", ruhalo::N_("Lisänäppäimet")},
+    {"key-left@aria-label", ruhalo::N_("Vasemmalle")},
+    {"key-right@aria-label", ruhalo::N_("Oikealle")},
+    {"key-back@aria-label", ruhalo::N_("Askelpalautin")},
+    // TRANSLATORS: for screen readers: the text field's name, at a prompt and at any other wait.
+    {"@line", ruhalo::N_("Valinta: kirjoita ja paina Enter")},
+    {"@key", ruhalo::N_("Jatka: paina näppäintä tai napauta")},
+    {"again", ruhalo::N_("Peli päättyi. Aloita alusta")},
+    {"font", ruhalo::N_("Fontti: Terminus (OFL-1.1)")},
+    // TRANSLATORS: the page's language switch, named in the language it switches to.
+    {"language", ruhalo::N_("In English")},
+};
+
 // The page's language and its bar's words; the game's rows are translated by
 // the core. Every text here and in the table is a literal, so its data ends in
 // a NUL, as the page's calls want.
@@ -118,10 +149,11 @@ const ruhalo::Catalogue* choosePageLanguage()
     pageLanguages(languages, sizeof languages);
     const ruhalo::Catalogue* catalogue = ruhalo::chooseCatalogue(languages, "", "", "");
     const std::string_view switching =
-        catalogue ? ruhalo::translate(catalogue, ruhalo::kToFinnish) : ruhalo::kToEnglish;
+        catalogue ? ruhalo::translate(catalogue, ruhalo::N_("Uusi peli alkaa suomeksi..."))
+                  : ruhalo::N_("Uusi peli alkaa englanniksi...");
     pageLanguage(catalogue ? "en" : "fi", switching.data());
     if (catalogue) {
-        for (const ruhalo::PageWord& word : ruhalo::kPageWords) {
+        for (const PageWord& word : kPageWords) {
             pageText(word.id, ruhalo::translate(catalogue, word.text).data());
         }
     }
