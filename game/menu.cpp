@@ -45,4 +45,21 @@ Next showMessage(Game& game, const Message& message, Next next)
     return next;
 }
 
+Next showNews(Game& game, const News& news, Next next)
+{
+    Console& con = game.console;
+    con.clearScreen();
+    if (!news.colourAfterRows) con.setColor(7);
+    con.printLine();
+    // TRANSLATORS: the news screens' day label: the day's number follows at column 15,
+    // so keep the label under 14 characters, trailing blank included.
+    con.printZoned(N_(" Päivä : "));
+    con.printNumber(game.state.day);
+    printRows(con, news.rows);
+    if (news.colourAfterRows) con.setColor(7);
+    if (news.change) news.change(game.state);
+    con.pause();
+    return next;
+}
+
 }  // namespace ruhalo

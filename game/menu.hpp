@@ -52,4 +52,17 @@ struct Message {
 
 Next showMessage(Game& game, const Message& message, Next next);
 
+// A news screen of a new day: clear screen, colour 7, an empty row, the day
+// line (" Päivä : " and the day at the next print zone), the rows, `change`
+// (the news's money and henchmen, and the day's income), then a pause whose
+// key stays queued for the next screen. One news prints in the colour the
+// map left and sets colour 7 only after its rows (`colourAfterRows`).
+struct News {
+    Rows rows;
+    Change change = nullptr;
+    bool colourAfterRows = false;
+};
+
+Next showNews(Game& game, const News& news, Next next);
+
 }  // namespace ruhalo
