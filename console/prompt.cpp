@@ -272,6 +272,8 @@ std::string Console::promptLine()
 {
     while (!ended()) {
         LineEditor editor(*this);
+        reading_.texts.push_back(
+            ReadText{.role = Role::kPrompt, .text = "?", .key = {}, .value = {}});
         beginWait(Wait::kLine);
         LineEditor::Outcome outcome = LineEditor::Outcome::kEditing;
         while (outcome == LineEditor::Outcome::kEditing && !ended()) {
@@ -288,6 +290,8 @@ std::string Console::promptLine()
             editor.moveToEnd();
         }
         mark_.reset();
+        reading_.texts.push_back(ReadText{
+            .role = Role::kTyped, .text = cp437::toUtf8(editor.line()), .key = {}, .value = {}});
         if (outcome == LineEditor::Outcome::kBreak || outcome == LineEditor::Outcome::kBreakHere) {
             breakSequence();
             return {};
@@ -297,6 +301,7 @@ std::string Console::promptLine()
         if (auto text = parseTypedLine(editor.line())) return cp437::toUtf8(*text);
         lineEnd();
         writeCodes("Redo from start");
+        read("Redo from start", Role::kMessage);
         lineEnd();
     }
     return {};

@@ -33,35 +33,40 @@ Next CityMap(Game& game)
     const GameState& s = game.state;
     con.clearScreen();
     con.setColor(7);
+    // TRANSLATORS: what names the city map to a listener when it comes back
+    // unchanged; it is not shown on the screen.
+    con.nameScreen(N_("Kaupungin kartta"));
     con.printLine(kBlankRow);
     con.printZoned(kDayRow);
     con.printNumber(s.day);
-    printRows(con, {
-                       // TRANSLATORS: a row of the city map. The buildings' boxes start at columns
-                       // 3 and 27, the menu's entries at column 48 (up to column 80): a box may
-                       // change its width with its name (and its top and bottom rows with it).
-                       N_("  █ Poliisilaitos █       █ Nuudelbaari █      "),
-                       N_("  █████████████████       ███████████████      1 = Poliisilaitokselle"),
-                       kBlankRow,
-                       N_("                                               2 = Nuudelbaariin"),
-                       N_("  ███████████████████     ███████████████      "),
-                       N_("  █ Markuksen Baari █     █ Postipankki █      3 = Markuksen `baariin`"),
-                       N_("  ███████████████████     ███████████████      "),
-                       N_("                                               4 = Postipankkiin"),
-                       kBlankRow,
-                       N_("  ███████████████████     █████████████████    5 = Giovannin Pizzaan"),
-                       N_("  █ Giovannin Pizza █     █ Mafioso Klubi █    "),
-                       N_("  ███████████████████     █████████████████    6 = Mafioso Klubille"),
-                       kBlankRow,
-                       N_("  ███████████████████     █████████████████    7 = Hotelli Luxukseen"),
-                       N_("  █ Varastorakennus █     █ Hotelli Luxus █"),
-                       N_("  ███████████████████     █████████████████    8 = Seuraava päivä"),
-                       kBlankRow,
-                   });
+    printRows(con,
+              {
+                  // TRANSLATORS: a row of the city map. The buildings' boxes start at columns
+                  // 3 and 27, the menu's entries at column 48 (up to column 80): a box may
+                  // change its width with its name (and its top and bottom rows with it).
+                  N_("  █ Poliisilaitos █       █ Nuudelbaari █      "),
+                  N_("  █████████████████       ███████████████      1 = Poliisilaitokselle"),
+                  kBlankRow,
+                  N_("                                               2 = Nuudelbaariin"),
+                  N_("  ███████████████████     ███████████████      "),
+                  N_("  █ Markuksen Baari █     █ Postipankki █      3 = Markuksen `baariin`"),
+                  N_("  ███████████████████     ███████████████      "),
+                  N_("                                               4 = Postipankkiin"),
+                  kBlankRow,
+                  N_("  ███████████████████     █████████████████    5 = Giovannin Pizzaan"),
+                  N_("  █ Giovannin Pizza █     █ Mafioso Klubi █    "),
+                  N_("  ███████████████████     █████████████████    6 = Mafioso Klubille"),
+                  kBlankRow,
+                  N_("  ███████████████████     █████████████████    7 = Hotelli Luxukseen"),
+                  N_("  █ Varastorakennus █     █ Hotelli Luxus █"),
+                  N_("  ███████████████████     █████████████████    8 = Seuraava päivä"),
+                  kBlankRow,
+              },
+              Role::kCaption);
     con.printZoned(kMoneyLabel);
     con.printNumber(s.money);
     // TRANSLATORS: the map's last entry, at column 48; "Q" (and "q") stays the key.
-    con.printLine(N_("                                               Q = Lopeta"));
+    con.printLine(N_("                                               Q = Lopeta"), Role::kCaption);
     con.printZoned(kHenchmenLabel);
     con.printNumber(s.henchmen);
     con.printLine();

@@ -2,13 +2,14 @@
 
 namespace ruhalo {
 
-void printRows(Console& con, Rows rows)
+void printRows(Console& con, Rows rows, Role role)
 {
-    for (std::string_view row : rows) con.printLine(row);
+    for (std::string_view row : rows) con.printLine(row, role);
 }
 
 Next menuChoice(Game& game, std::string& field, std::initializer_list<MenuKey> keys, Next self)
 {
+    for (const MenuKey& key : keys) game.console.markChoice(key.line);
     field = game.console.promptLine();
     for (const MenuKey& key : keys) {
         if (field == key.line) return key.next;

@@ -13,8 +13,8 @@ namespace ruhalo {
 
 using Rows = std::initializer_list<std::string_view>;
 
-// Prints each text with print line.
-void printRows(Console& con, Rows rows);
+// Prints each text with print line, each read in the role given.
+void printRows(Console& con, Rows rows, Role role = Role::kMessage);
 
 struct MenuKey {
     std::string_view line;

@@ -195,7 +195,10 @@ public:
         }
     }
     void beep() override { pageBeep(); }
-    void waiting(ruhalo::Wait what) override { pageWaiting(static_cast<int>(what)); }
+    void waiting(const ruhalo::Reading& reading) override
+    {
+        pageWaiting(static_cast<int>(reading.wait));
+    }
 
 private:
     // Copies a cell's pixels out of the picture, row by row.

@@ -20,13 +20,19 @@ class HeadlessDisplay : public Display {
 public:
     void present(const Grid& grid, std::optional<CursorMark> mark) override;
     void beep() override { ++beeps_; }
-    void waiting(Wait what) override { waits_.push_back(what); }
+    void waiting(const Reading& reading) override
+    {
+        waits_.push_back(reading.wait);
+        reading_ = reading;
+    }
 
     const Grid& grid() const { return grid_; }
     std::optional<CursorMark> mark() const { return mark_; }
     int presents() const { return presents_; }
     int beeps() const { return beeps_; }
     const std::vector<Wait>& waits() const { return waits_; }
+    // What the screen said at the last wait.
+    const Reading& reading() const { return reading_; }
 
     // Row 1 to 30 as UTF-8, trailing blanks kept; its colours as hex digits.
     std::string row(int row) const;
@@ -39,6 +45,7 @@ private:
     int presents_ = 0;
     int beeps_ = 0;
     std::vector<Wait> waits_;
+    Reading reading_;
 };
 
 class ManualClock : public Clock {

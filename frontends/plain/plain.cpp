@@ -34,9 +34,13 @@ void onInterrupt(int)
     errno = saved;
 }
 
-bool isEmptyLine(const std::string& bytes)
+// The repeat request, with the blanks and the CR a line may bring.
+bool isRepeatRequest(const std::string& bytes)
 {
-    return bytes.find_first_not_of('\r') == std::string::npos;
+    const std::size_t from = bytes.find_first_not_of(" \t\r");
+    if (from == std::string::npos) return false;
+    const std::size_t to = bytes.find_last_not_of(" \t\r");
+    return std::string_view{bytes}.substr(from, to - from + 1) == kRepeatRequest;
 }
 
 KeyPress closedInput()
@@ -52,14 +56,16 @@ PlainFrontEnd::PlainFrontEnd(int in, int out, int interrupts, Charset charset)
       interrupts_(interrupts),
       charset_(std::move(charset)),
       inputIsTerminal_(::isatty(in) == 1),
-      echoEndsLine_(inputIsTerminal_ && ::isatty(out) == 1)
+      echoEndsLine_(inputIsTerminal_ && ::isatty(out) == 1),
+      transcript_(inputIsTerminal_ && !echoEndsLine_)
 {
 }
 
-void PlainFrontEnd::present(const Grid& grid, std::optional<CursorMark> mark)
+void PlainFrontEnd::present(const Grid&, std::optional<CursorMark>) {}
+
+void PlainFrontEnd::finish()
 {
-    grid_ = grid;
-    mark_ = mark;
+    write(transcript_.finish());
 }
 
 void PlainFrontEnd::beep()
@@ -70,9 +76,11 @@ void PlainFrontEnd::beep()
     write("\a");
 }
 
-void PlainFrontEnd::waiting(Wait what)
+void PlainFrontEnd::waiting(const Reading& reading)
 {
-    const std::string text = transcript_.atWait(grid_, mark_, what);
+    const Wait what = reading.wait;
+    reading_ = reading;
+    const std::string text = transcript_.atWait(reading);
     if (!text.empty()) write(charset_.encode(text));
     beeped_ = false;
     // The title's frames are one wait for the keyboard: its line ends them all.
@@ -83,6 +91,18 @@ void PlainFrontEnd::waiting(Wait what)
     // On a terminal, lines typed before the pause began do not end it; from a
     // pipe or a file every line is typed ahead, so the next one does.
     if (what == Wait::kPause) pauseMark_ = inputIsTerminal_ ? items_.size() : 0;
+}
+
+bool PlainFrontEnd::repeated(std::size_t index, bool echoed)
+{
+    const Item& item = items_[index];
+    if (item.interrupt || !isRepeatRequest(item.bytes)) return false;
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
+    if (ahead_ > index) --ahead_;
+    if (echoed) transcript_.lineEnded();
+    const std::string text = transcript_.again(reading_);
+    write(charset_.encode(text));
+    return true;
 }
 
 PlainFrontEnd::Item PlainFrontEnd::take()
@@ -117,12 +137,13 @@ std::optional<KeyPress> PlainFrontEnd::nextPress(std::optional<milliseconds> tim
         case Wait::kPause: {
             auto ready = [this] { return items_.size() > pauseMark_; };
             waitFor(ready, deadline);
+            while (ready() && repeated(pauseMark_, echoEndsLine_ && pauseMark_ >= ahead_)) {
+                waitFor(ready, deadline);
+            }
             if (ready()) {
                 satisfied_ = true;
-                const Item& ending = items_[pauseMark_];
-                if (echoEndsLine_ && !ending.interrupt && isEmptyLine(ending.bytes)) {
-                    transcript_.blankLineShown();
-                }
+                // Typed after the pause began: its echo ended the cue's line.
+                if (echoEndsLine_ && !items_[pauseMark_].interrupt) transcript_.lineEnded();
                 return KeyPress{};  // ends the pause; the line stays queued here
             }
             if (eof_ || outputClosed_) return closedInput();
@@ -138,6 +159,9 @@ std::optional<KeyPress> PlainFrontEnd::nextPress(std::optional<milliseconds> tim
     // waking for each frame (the frames left are drawn at once after it).
     const bool frame = *wait_ == Wait::kFrame && timeout && timeout->count() > 0;
     waitFor(ready, frame ? Deadline{std::nullopt} : deadline);
+    while (ready() && repeated(0, echoEndsLine_ && ahead_ == 0)) {
+        waitFor(ready, frame ? Deadline{std::nullopt} : deadline);
+    }
     if (!ready()) {
         if (eof_ || outputClosed_) return closedInput();
         return std::nullopt;
@@ -147,15 +171,13 @@ std::optional<KeyPress> PlainFrontEnd::nextPress(std::optional<milliseconds> tim
     const Item item = take();
     satisfied_ = true;
     if (item.interrupt) {
-        if (*wait_ == Wait::kLine) transcript_.answered({}, false);  // ^C ends no line
-        return KeyPress{.keystroke = std::string(1, key::kCtrlC)};
+        return KeyPress{.keystroke = std::string(1, key::kCtrlC)};  // ^C ends no line
     }
+    if (echoedNow) transcript_.lineEnded();
     if (*wait_ != Wait::kLine) {
-        if (echoedNow && isEmptyLine(item.bytes)) transcript_.blankLineShown();
         return KeyPress{.keystroke = std::string(1, key::kEnter)};
     }
     const std::string codes = codesOf(item.bytes);
-    transcript_.answered(editedLine(codes), echoedNow);
     for (char c : codes) keys_.emplace_back(1, c);
     KeyPress press{.keystroke = std::string(1, key::kEnter)};
     if (!keys_.empty()) {
@@ -310,7 +332,9 @@ int runPlain(const Catalogue* catalogue)
 
     PlainFrontEnd frontEnd{STDIN_FILENO, STDOUT_FILENO, pipeEnds[0], std::move(charset)};
     SystemClock clock;
-    return runRuhalo(frontEnd, frontEnd, clock, {.catalogue = catalogue});
+    const int status = runRuhalo(frontEnd, frontEnd, clock, {.catalogue = catalogue});
+    frontEnd.finish();
+    return status;
 }
 
 }  // namespace ruhalo::plain
