@@ -81,8 +81,9 @@ std::string Transcript::atWait(const Reading& reading)
         // A menu that comes back as it was: its name and what changed.
         const std::vector<std::string> values = statusValues(reading);
         const auto [known, added] = menus_.try_emplace(menuIdentity(reading), values);
-        if (!added) {
-            std::vector<std::string> changed{screenName(reading)};
+        const std::string name = screenName(reading);
+        if (!added && !name.empty()) {
+            std::vector<std::string> changed{name};
             std::size_t v = 0;
             for (const ReadText& text : reading.texts) {
                 if (text.role != Role::kStatus) continue;

@@ -25,7 +25,7 @@ constexpr std::string_view kKeyCue = "(Enter) ";
 // (UTF-8, '\n' line ends): a new screen after one empty line, its texts one
 // a line; a screen the game added to, only what it added; a menu that comes
 // back as it was last written, one line that names it and the status fields
-// that changed. The prompt and the cue end the output with no line end.
+// that changed (a menu with nothing to name it, whole). The prompt and the cue end the output with no line end.
 class Transcript {
 public:
     // `echoElsewhere`: the player's typing is echoed by a terminal that is
