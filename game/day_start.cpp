@@ -23,7 +23,7 @@ constexpr IncomeOrder kCaughtOrder{Source::kPizzeria, Source::kTobacco, Source::
 
 // Each source that holds exactly yes pays its amount, one addition at a time
 // in the order the news screen uses.
-void DailyIncome(GameState& s, const IncomeOrder& order)
+void dailyIncome(GameState& s, const IncomeOrder& order)
 {
     for (Source source : order) {
         switch (source) {
@@ -92,7 +92,7 @@ Next QuietDayNews(Game& game)
          .change =
              [](GameState& s) {
                  s.money += 50;
-                 DailyIncome(s, kTableOrder);
+                 dailyIncome(s, kTableOrder);
              }},
         CityMap);
 }
@@ -107,7 +107,7 @@ Next RobberyNews(Game& game)
                      .change =
                          [](GameState& s) {
                              s.money += -350;  // 400 stolen, 50 from the pickpockets
-                             DailyIncome(s, kTableOrder);
+                             dailyIncome(s, kTableOrder);
                          }},
                     CityMap);
 }
@@ -126,7 +126,7 @@ Next DonSightingNews(Game& game)
                              if (s.henchmen >= 20) s.henchmen -= 3;
                              if (s.henchmen >= 80) s.henchmen -= 10;
                              if (s.henchmen >= 200) s.henchmen -= 35;
-                             DailyIncome(s, kTableOrder);
+                             dailyIncome(s, kTableOrder);
                          }},
                     CityMap);
 }
@@ -152,7 +152,7 @@ Next GoodDayNews(Game& game)
          .change =
              [](GameState& s) {
                  s.money += 100;
-                 DailyIncome(s, kGoodDayOrder);
+                 dailyIncome(s, kGoodDayOrder);
              },
          .colourAfterRows = true},
         CityMap);
@@ -165,7 +165,7 @@ Next PickpocketsCaughtNews(Game& game)
         game,
         {.rows = {"", N_(" Noo! Taskuvarkaasi ovat jääneet kiinni! Tänään et saa heiltä rahaa!"),
                   kSourcesPaid, "", "", ""},
-         .change = [](GameState& s) { DailyIncome(s, kCaughtOrder); }},
+         .change = [](GameState& s) { dailyIncome(s, kCaughtOrder); }},
         CityMap);
 }
 

@@ -1,6 +1,10 @@
 // The plain-text front end on the core: the character sets, and whole games
-// through a pipe on a clock that always reads the same time of day, so that
-// the news is always the same.
+// in-process through a pipe on a clock that always reads the same time of
+// day, so that the news is always the same: the title, the introduction and
+// the map exactly, a menu come back as it was, "Redo from start", the club
+// and a hire, a day's news, the repeat request, long lines, a character
+// outside the code page, CR LF lines, the cues and the end of input at each
+// kind of wait.
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -5,7 +5,9 @@
 # toggles (a held Alt+Enter) leaves it idle again within a second of the last press,
 # and it ends with status 0 as soon as the window is asked to close.
 # Wake-ups are the program's context switches (/proc/PID/status), processor
-# time its utime + stime (/proc/PID/stat).
+# time its utime + stime (/proc/PID/stat); a storm of 100 and a
+# WM_DELETE_WINDOW then end it with status 0 within a second. CTest runs it as
+# WindowXvfb.Hostile; the figures measured are in docs/reliability.md.
 # Usage: window_hostile.sh BUILD-DIR
 set -uo pipefail
 

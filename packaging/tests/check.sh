@@ -5,7 +5,8 @@
 #   desktop_entry     the installed desktop entry validates and starts an installed program
 #   metainfo          the installed AppStream metainfo validates
 #   install_and_play  the installed terminal program, under a pseudo-terminal, to the map and out
-#   debian_package    CI only: build the .deb, install it with apt-get, play, remove, lintian
+#   debian_package    CI only (CI=true, as root): build the .deb, list it, install it with
+#                     apt-get, play it, remove it, check that nothing is left, lintian
 # Usage: check.sh CHECK BUILD_DIR SOURCE_DIR HAS_TERMINAL HAS_WINDOW  (the last two 0 or 1)
 set -euo pipefail
 

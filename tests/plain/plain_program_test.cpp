@@ -1,6 +1,10 @@
 // build/ruhalo as plain lines, run as a player or a script runs it: its
-// command line, whole games through pipes, the end of the input, Ctrl+C, an
-// output that goes away, its wake-ups while it waits, and TERM=dumb on a pty.
+// command line, a whole game through a pipe (any of the four news it can
+// draw), LANG=C, the input closed while it waits, SIGINT at each kind of
+// wait, the output closed early, its wake-ups while it waits (none at a
+// prompt, a key wait or a pause, over 2 s), and TERM=dumb on a pty under
+// libvterm, where the typed lines appear once (the terminal's echo) and a
+// line typed ahead does not end a pause.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
