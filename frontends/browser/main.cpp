@@ -17,6 +17,7 @@
 #include "console/cp437.hpp"
 #include "console/keys.hpp"
 #include "console/ports.hpp"
+#include "frontends/plain/plain_text.hpp"
 #include "frontends/raster/raster.hpp"
 #include "game/snapshot.hpp"
 #include "ruhalo.hpp"
@@ -91,7 +92,11 @@ EM_JS(void, pageLanguage, (const char* code, const char* switching), {
 EM_JS(void, pageText, (const char* id, const char* text), {
     ruhaloPage.text(UTF8ToString(id), UTF8ToString(text));
 });
-EM_JS(void, pageWaiting, (int what), { ruhaloPage.waitingFor(what); });
+// The game begins a wait: what it waits for, the screen's texts as lines
+// (UTF-8), and what is new in them to announce.
+EM_JS(void, pageWaiting, (int what, const char* whole, const char* fresh), {
+    ruhaloPage.waitingFor(what, UTF8ToString(whole), UTF8ToString(fresh));
+});
 
 // The game as the next screen begins (printable ASCII lines), kept by the page
 // when that screen waits at a menu's prompt; or nothing more to keep.
@@ -197,7 +202,10 @@ public:
     void beep() override { pageBeep(); }
     void waiting(const ruhalo::Reading& reading) override
     {
-        pageWaiting(static_cast<int>(reading.wait));
+        std::string whole;
+        for (const std::string& line : ruhalo::spokenLines(reading)) whole += line + '\n';
+        const std::string fresh = announcements_.atWait(reading);
+        pageWaiting(static_cast<int>(reading.wait), whole.c_str(), fresh.c_str());
     }
 
 private:
@@ -216,6 +224,9 @@ private:
 
     std::array<std::uint8_t, ruhalo::kRows * ruhalo::kCols * 2> cells_{};
     std::array<std::uint32_t, raster::kCellWidth * raster::kCellHeight> hiddenCell_{};
+    // What each wait tells a screen reader: the plain text's own rule, with
+    // the prompt and the cues left to the page's field.
+    ruhalo::plain::Transcript announcements_{false, false};
 };
 
 class PageKeyboard : public ruhalo::Keyboard {
@@ -260,12 +271,6 @@ EMSCRIPTEN_KEEPALIVE int ruhalo_cp437(int codepoint)
 {
     const auto code = ruhalo::cp437::fromUnicode(static_cast<char32_t>(codepoint));
     return code ? *code : -1;
-}
-
-// The Unicode character of a code page 437 code, for the screen's text.
-EMSCRIPTEN_KEEPALIVE int ruhalo_unicode(int code)
-{
-    return static_cast<int>(ruhalo::cp437::toUnicode(static_cast<std::uint8_t>(code)));
 }
 
 // The scan code of Alt with this letter, 0 for a character that is not a letter key.

@@ -59,7 +59,7 @@ std::string Transcript::write(const Reading& reading, const std::vector<std::str
         out += line;
         out += '\n';
     }
-    const std::string_view mark = waitMark(reading.wait);
+    const std::string_view mark = marks_ ? waitMark(reading.wait) : std::string_view{};
     out += mark;
     midLine_ = !mark.empty();
     wroteAny_ = true;

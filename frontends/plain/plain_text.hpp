@@ -31,7 +31,12 @@ public:
     // `echoElsewhere`: the player's typing is echoed by a terminal that is
     // not where this output goes (`| tee log`): the line end that closes a
     // prompt or a cue also parts the screens, with no empty line.
-    explicit Transcript(bool echoElsewhere = false) : echoElsewhere_(echoElsewhere) {}
+    // `marks`: the prompt and the cues are written (a page's announcements
+    // leave them to the page's own field).
+    explicit Transcript(bool echoElsewhere = false, bool marks = true)
+        : echoElsewhere_(echoElsewhere), marks_(marks)
+    {
+    }
 
     std::string atWait(const Reading& reading);
     // The current screen once more, whole (the repeat request).
@@ -50,6 +55,7 @@ private:
     // Each menu's status values as last written, by the menu's texts.
     std::map<std::string, std::vector<std::string>> menus_;
     bool echoElsewhere_;
+    bool marks_;
     bool wroteAny_ = false;
     bool midLine_ = false;
     std::optional<Wait> lastWait_;

@@ -5,26 +5,19 @@
 const text = document.getElementById('text');
 const news = document.getElementById('news');
 
-// The screen's text, row by row, as Unicode: the module's code page 437
-// glyphs through its own table (filled once the module is ready).
-const rows = [];
-const rowText = [];
-for (let r = 0; r < ROWS; ++r) {
-    rows.push(text.appendChild(document.createElement('div')));
-    rowText.push('');
-}
-let unicode = null;
-function showText(cells) {
-    if (!unicode) return;
-    for (let r = 0; r < ROWS; ++r) {
-        let line = '';
-        for (let c = 0; c < COLS; ++c) line += unicode[cells[(r * COLS + c) * 2]];
-        line = line.replace(/ +$/, '');
-        if (line !== rowText[r]) {
-            rowText[r] = line;
-            rows[r].textContent = line;
-        }
+// The screen's text as the game reads it out at each wait: one line a text,
+// the choices together, no decoration (the core's reading, the plain text's
+// rule). A line is touched only when it changes, so the title's turning
+// border changes nothing here.
+const lines = [];
+function showText(whole) {
+    const wanted = whole.split('\n');
+    if (wanted.length && wanted[wanted.length - 1] === '') wanted.pop();
+    for (let i = 0; i < wanted.length; ++i) {
+        if (i === lines.length) lines.push(text.appendChild(document.createElement('div')));
+        if (lines[i].textContent !== wanted[i]) lines[i].textContent = wanted[i];
     }
+    while (lines.length > wanted.length) text.removeChild(lines.pop());
 }
 
 // The text field's names; the module gives them in the game's language.
@@ -34,20 +27,17 @@ function nameField(what) {
     if (typing.getAttribute('aria-label') !== label) typing.setAttribute('aria-label', label);
 }
 
-let announcedRows = [];
-// What is new on the screen since the last announcement, once, as the
-// game begins to wait: rows that changed and hold a letter or a digit,
-// their drawing characters and runs of blanks left out. The title is told
-// at its first frame only; the one-second pause waits for time, not the
-// player, and a typed line is not read back (the prompt is one wait).
-function announce() {
-    const lines = [];
-    for (let r = 0; r < ROWS; ++r) {
-        if (rowText[r] === announcedRows[r] || !/[0-9A-Za-z\u00c0-\u024f]/.test(rowText[r])) continue;
-        lines.push(rowText[r].replace(/[\u2500-\u259f]/g, ' ').replace(/\s+/g, ' ').trim());
-    }
-    announcedRows = rowText.slice();
-    if (lines.length) news.textContent = lines.join('\n');
+// What is new at a wait, told once: the plain text's transcript of it (a
+// new screen whole, a menu come back as it was by its name and what changed,
+// what a screen added), without the prompt and the cues, which the field's
+// name says. It is taken away again as the player answers, so that reading
+// the page through does not hear it twice after the screen's own text.
+function announce(fresh) {
+    const told = fresh.trim();
+    if (told) news.textContent = told;
+}
+function announced() {
+    if (news.textContent) news.textContent = '';
 }
 
 // The text view: the screen's text on the page, large, in place of the picture.
