@@ -60,7 +60,7 @@ std::vector<std::string> spokenLines(const Reading& reading, std::size_t first)
     return lines;
 }
 
-std::string screenName(const Reading& reading)
+std::string readingName(const Reading& reading)
 {
     if (!reading.name.empty()) return reading.name;
     for (const ReadText& text : reading.texts) {

@@ -58,7 +58,7 @@ std::vector<std::string> spokenLines(const Reading& reading, std::size_t first =
 std::string spokenText(const ReadText& text);
 
 // What names the screen in a line: its name, or else its first message.
-std::string screenName(const Reading& reading);
+std::string readingName(const Reading& reading);
 
 // The block and shade characters (█ ▀ ▄ ▌ ▐ ░ ▒ ▓) as code page 437 codes:
 // pictures, not text.

@@ -17,7 +17,6 @@
 #include "console/cp437.hpp"
 #include "console/keys.hpp"
 #include "console/ports.hpp"
-#include "frontends/plain/plain_text.hpp"
 #include "frontends/raster/raster.hpp"
 #include "game/snapshot.hpp"
 #include "ruhalo.hpp"
@@ -202,13 +201,21 @@ public:
     void beep() override { pageBeep(); }
     void waiting(const ruhalo::Reading& reading) override
     {
-        std::string whole;
-        for (const std::string& line : ruhalo::spokenLines(reading)) whole += line + '\n';
-        const std::string fresh = announcements_.atWait(reading);
+        // The screen's lines as plain text writes them, and what is new since
+        // the wait before: a new screen whole, else what the screen added.
+        const std::string whole = lines(reading, 0);
+        const std::string fresh = reading.cleared ? whole : lines(reading, reading.fresh);
         pageWaiting(static_cast<int>(reading.wait), whole.c_str(), fresh.c_str());
     }
 
 private:
+    static std::string lines(const ruhalo::Reading& reading, std::size_t first)
+    {
+        std::string text;
+        for (const std::string& line : ruhalo::spokenLines(reading, first)) text += line + '\n';
+        return text;
+    }
+
     // Copies a cell's pixels out of the picture, row by row.
     void keepHiddenCell(int row, int col)
     {
@@ -224,9 +231,6 @@ private:
 
     std::array<std::uint8_t, ruhalo::kRows * ruhalo::kCols * 2> cells_{};
     std::array<std::uint32_t, raster::kCellWidth * raster::kCellHeight> hiddenCell_{};
-    // What each wait tells a screen reader: the plain text's own rule, with
-    // the prompt and the cues left to the page's field.
-    ruhalo::plain::Transcript announcements_{false, false};
 };
 
 class PageKeyboard : public ruhalo::Keyboard {

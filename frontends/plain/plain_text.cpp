@@ -81,7 +81,7 @@ std::string Transcript::atWait(const Reading& reading)
         // A menu that comes back as it was: its name and what changed.
         const std::vector<std::string> values = statusValues(reading);
         const auto [known, added] = menus_.try_emplace(menuIdentity(reading), values);
-        const std::string name = screenName(reading);
+        const std::string name = readingName(reading);
         if (!added && !name.empty()) {
             std::vector<std::string> changed{name};
             std::size_t v = 0;

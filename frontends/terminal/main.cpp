@@ -19,7 +19,8 @@ constexpr const char* kHelp =
     "\n"
     "  --plain    the game as plain lines of text: for screen readers, braille\n"
     "             displays, dumb terminals, pipes and scripts (TERM=dumb\n"
-    "             chooses it too); lines are typed and ended with Enter\n"
+    "             chooses it too); lines are typed and ended with Enter, and\n"
+    "             a line ? at any wait writes the current screen again\n"
     "  --help     this text\n"
     "  --version  the version\n";
 

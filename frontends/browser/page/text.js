@@ -27,11 +27,10 @@ function nameField(what) {
     if (typing.getAttribute('aria-label') !== label) typing.setAttribute('aria-label', label);
 }
 
-// What is new at a wait, told once: the plain text's transcript of it (a
-// new screen whole, a menu come back as it was by its name and what changed,
-// what a screen added), without the prompt and the cues, which the field's
-// name says. It is taken away again as the player answers, so that reading
-// the page through does not hear it twice after the screen's own text.
+// What is new at a wait, told once: a new screen whole, else what the screen
+// added (the prompt and the cues are the field's name). It is taken away
+// again as the player answers, so that reading the page through later does
+// not hear it twice after the screen's own text.
 function announce(fresh) {
     const told = fresh.trim();
     if (told) news.textContent = told;
