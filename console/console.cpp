@@ -99,7 +99,7 @@ void Console::read(std::string_view codes, Role role)
         piece = piece.substr(from, piece.find_last_not_of(' ') - from + 1);
         if (as == Role::kDecoration && !texts.empty() && texts.back().role == Role::kDecoration)
             return;
-        texts.push_back(ReadText{.role = as, .text = cp437::toUtf8(piece), .key = {}, .value = {}});
+        texts.push_back(ReadText{.role = as, .text = cp437::toUtf8(piece), .value = {}});
     };
     if (role == Role::kDecoration) {
         add(role, codes);
@@ -169,7 +169,6 @@ void Console::markChoice(std::string_view key)
         if (entry && text.text.size() > key.size() + 3 && text.text.starts_with(key) &&
             std::string_view{text.text}.substr(key.size(), 3) == " = ") {
             text.role = Role::kChoice;
-            text.key = key;
         }
     }
 }

@@ -272,8 +272,7 @@ std::string Console::promptLine()
 {
     while (!ended()) {
         LineEditor editor(*this);
-        reading_.texts.push_back(
-            ReadText{.role = Role::kPrompt, .text = "?", .key = {}, .value = {}});
+        reading_.texts.push_back(ReadText{.role = Role::kPrompt, .text = "?", .value = {}});
         beginWait(Wait::kLine);
         LineEditor::Outcome outcome = LineEditor::Outcome::kEditing;
         while (outcome == LineEditor::Outcome::kEditing && !ended()) {
@@ -290,8 +289,8 @@ std::string Console::promptLine()
             editor.moveToEnd();
         }
         mark_.reset();
-        reading_.texts.push_back(ReadText{
-            .role = Role::kTyped, .text = cp437::toUtf8(editor.line()), .key = {}, .value = {}});
+        reading_.texts.push_back(
+            ReadText{.role = Role::kTyped, .text = cp437::toUtf8(editor.line()), .value = {}});
         if (outcome == LineEditor::Outcome::kBreak || outcome == LineEditor::Outcome::kBreakHere) {
             breakSequence();
             return {};

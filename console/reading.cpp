@@ -39,22 +39,26 @@ std::string spokenText(const ReadText& text)
     return tidy(text.text);
 }
 
-std::vector<std::string> spokenLines(const Reading& reading, std::size_t first)
+std::string spokenLines(const Reading& reading, std::size_t first, std::string_view fieldMark)
 {
-    std::vector<std::string> lines;
+    std::string lines;
+    auto line = [&](const ReadText& text) {
+        if (text.role == Role::kStatus) lines += fieldMark;
+        lines += spokenText(text);
+        lines += '\n';
+    };
     bool choicesDone = false;
     for (std::size_t i = first; i < reading.texts.size(); ++i) {
         const ReadText& text = reading.texts[i];
         if (!spoken(text.role)) continue;
         if (text.role != Role::kChoice) {
-            lines.push_back(spokenText(text));
+            line(text);
             continue;
         }
         if (choicesDone) continue;
         choicesDone = true;
         for (std::size_t j = i; j < reading.texts.size(); ++j) {
-            if (reading.texts[j].role == Role::kChoice)
-                lines.push_back(spokenText(reading.texts[j]));
+            if (reading.texts[j].role == Role::kChoice) line(reading.texts[j]);
         }
     }
     return lines;

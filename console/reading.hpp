@@ -34,7 +34,7 @@ enum class Role {
 struct ReadText {
     Role role = Role::kMessage;
     std::string text;   // UTF-8, as the screen shows it, its outer blanks dropped
-    std::string key;    // a choice's key
+                        // (a choice's begins with its key and " = ")
     std::string value;  // a status field's value, in the numeric output form
     bool operator==(const ReadText&) const = default;
 };
@@ -47,12 +47,15 @@ struct Reading {
     Wait wait = Wait::kFrame;
 };
 
-// The texts that say something, from `first` on, as lines to be spoken or
-// shown on a braille line: the choices together, each on its line, where the
-// first of them stands; status fields as "label value"; no captions (the
-// map's choices name the same places), no decoration, no prompt; the grave
-// accents that mark a word dropped and runs of blanks made one.
-std::vector<std::string> spokenLines(const Reading& reading, std::size_t first = 0);
+// The texts that say something, from `first` on, as lines (each ended by a
+// line feed) to be spoken or shown on a braille line: the choices together,
+// each on its line, where the first of them stands; status fields as "label
+// value"; no captions (the map's choices name the same places), no
+// decoration, no prompt; the grave accents that mark a word dropped and runs
+// of blanks made one. `fieldMark` comes before each status field's line (a
+// page tells them apart by it).
+std::string spokenLines(const Reading& reading, std::size_t first = 0,
+                        std::string_view fieldMark = {});
 
 // One text as those lines have it.
 std::string spokenText(const ReadText& text);

@@ -26,7 +26,7 @@ std::string described(const Reading& reading)
                 item = "M:" + t.text;
                 break;
             case Role::kChoice:
-                item = "C" + t.key + ":" + t.text;
+                item = "C" + t.text.substr(0, t.text.find(" = ")) + ":" + t.text;
                 break;
             case Role::kStatus:
                 item = "S:" + t.text + "=" + t.value;

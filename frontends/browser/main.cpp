@@ -92,9 +92,10 @@ EM_JS(void, pageText, (const char* id, const char* text), {
     ruhaloPage.text(UTF8ToString(id), UTF8ToString(text));
 });
 // The game begins a wait: what it waits for, the screen's texts as lines
-// (UTF-8), and what is new in them to announce.
-EM_JS(void, pageWaiting, (int what, const char* whole, const char* fresh), {
-    ruhaloPage.waitingFor(what, UTF8ToString(whole), UTF8ToString(fresh));
+// (UTF-8, each status field's after a \x1f), what is new in them (all of them
+// for a screen new since the wait before) and what names the screen.
+EM_JS(void, pageWaiting, (int what, const char* whole, const char* fresh, const char* name), {
+    ruhaloPage.waitingFor(what, UTF8ToString(whole), UTF8ToString(fresh), UTF8ToString(name));
 });
 
 // The game as the next screen begins (printable ASCII lines), kept by the page
@@ -203,19 +204,14 @@ public:
     {
         // The screen's lines as plain text writes them, and what is new since
         // the wait before: a new screen whole, else what the screen added.
-        const std::string whole = lines(reading, 0);
-        const std::string fresh = reading.cleared ? whole : lines(reading, reading.fresh);
-        pageWaiting(static_cast<int>(reading.wait), whole.c_str(), fresh.c_str());
+        const std::string whole = ruhalo::spokenLines(reading, 0, "\x1f");
+        const std::string fresh =
+            reading.cleared ? whole : ruhalo::spokenLines(reading, reading.fresh, "\x1f");
+        pageWaiting(static_cast<int>(reading.wait), whole.c_str(), fresh.c_str(),
+                    ruhalo::readingName(reading).c_str());
     }
 
 private:
-    static std::string lines(const ruhalo::Reading& reading, std::size_t first)
-    {
-        std::string text;
-        for (const std::string& line : ruhalo::spokenLines(reading, first)) text += line + '\n';
-        return text;
-    }
-
     // Copies a cell's pixels out of the picture, row by row.
     void keepHiddenCell(int row, int col)
     {

@@ -44,8 +44,7 @@ std::string_view waitMark(Wait wait)
 
 }  // namespace
 
-std::string Transcript::write(const Reading& reading, const std::vector<std::string>& lines,
-                              bool block)
+std::string Transcript::write(const Reading& reading, std::string_view lines, bool block)
 {
     std::string out;
     bool closed = false;
@@ -55,10 +54,7 @@ std::string Transcript::write(const Reading& reading, const std::vector<std::str
         closed = true;
     }
     if (block && wroteAny_ && !(closed && echoElsewhere_)) out += '\n';
-    for (const std::string& line : lines) {
-        out += line;
-        out += '\n';
-    }
+    out += lines;
     const std::string_view mark = marks_ ? waitMark(reading.wait) : std::string_view{};
     out += mark;
     midLine_ = !mark.empty();
@@ -71,35 +67,50 @@ std::string Transcript::atWait(const Reading& reading)
     const std::optional<Wait> before = lastWait_;
     lastWait_ = reading.wait;
     if (!reading.cleared) {
-        const std::vector<std::string> lines = spokenLines(reading, reading.fresh);
+        const std::string lines = spokenLines(reading, reading.fresh);
         // The title's frames: its wait already stands.
         if (lines.empty() && before == reading.wait) return {};
         return write(reading, lines, false);
     }
-    std::vector<std::string> lines = spokenLines(reading);
+    std::string lines = spokenLines(reading);
     if (reading.wait == Wait::kLine) {
         // A menu that comes back as it was: its name and what changed.
-        const std::vector<std::string> values = statusValues(reading);
-        const auto [known, added] = menus_.try_emplace(menuIdentity(reading), values);
+        const auto known = menu(reading);
         const std::string name = readingName(reading);
-        if (!added && !name.empty()) {
-            std::vector<std::string> changed{name};
+        std::vector<std::string> values = statusValues(reading);
+        if (known->written && !name.empty()) {
+            std::string changed = name + '\n';
             std::size_t v = 0;
             for (const ReadText& text : reading.texts) {
                 if (text.role != Role::kStatus) continue;
-                if (known->second[v] != text.value) changed.push_back(spokenText(text));
+                if (known->values[v] != text.value) changed += spokenText(text) + '\n';
                 ++v;
             }
-            known->second = values;
             lines = std::move(changed);
         }
+        known->values = std::move(values);
+        known->written = true;
     }
     return write(reading, lines, true);
 }
 
+std::vector<Transcript::Menu>::iterator Transcript::menu(const Reading& reading)
+{
+    const std::string identity = menuIdentity(reading);
+    for (auto it = menus_.begin(); it != menus_.end(); ++it) {
+        if (it->identity == identity) return it;
+    }
+    menus_.push_back(Menu{identity, {}, false});
+    return menus_.end() - 1;
+}
+
 std::string Transcript::again(const Reading& reading)
 {
-    if (reading.wait == Wait::kLine) menus_[menuIdentity(reading)] = statusValues(reading);
+    if (reading.wait == Wait::kLine) {
+        const auto known = menu(reading);
+        known->values = statusValues(reading);
+        known->written = true;
+    }
     return write(reading, spokenLines(reading), true);
 }
 

@@ -3,7 +3,6 @@
 // ends the wait. No I/O here: the front end writes what these return.
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,7 +24,8 @@ constexpr std::string_view kKeyCue = "(Enter) ";
 // (UTF-8, '\n' line ends): a new screen after one empty line, its texts one
 // a line; a screen the game added to, only what it added; a menu that comes
 // back as it was last written, one line that names it and the status fields
-// that changed (a menu with nothing to name it, whole). The prompt and the cue end the output with no line end.
+// that changed (a menu with nothing to name it, whole). The prompt and the cue end the output with
+// no line end.
 class Transcript {
 public:
     // `echoElsewhere`: the player's typing is echoed by a terminal that is
@@ -50,10 +50,17 @@ public:
     bool midLine() const { return midLine_; }
 
 private:
-    std::string write(const Reading& reading, const std::vector<std::string>& lines, bool block);
+    std::string write(const Reading& reading, std::string_view lines, bool block);
 
-    // Each menu's status values as last written, by the menu's texts.
-    std::map<std::string, std::vector<std::string>> menus_;
+    // Each menu's status values as last written, by the menu's texts (the
+    // game has a few dozen menus: a list is enough).
+    struct Menu {
+        std::string identity;
+        std::vector<std::string> values;
+        bool written = false;
+    };
+    std::vector<Menu>::iterator menu(const Reading& reading);
+    std::vector<Menu> menus_;
     bool echoElsewhere_;
     bool marks_;
     bool wroteAny_ = false;

@@ -55,10 +55,10 @@ function press(bytes) {
     if (wake) wake();
 }
 
-page.waitingFor = function (what, whole, fresh) {
+page.waitingFor = function (what, whole, fresh, name) {
     lastWait = what;
     nameField(what);
     if (what === WAIT.LINE) keep();
     showText(whole);
-    announce(fresh);
+    announce(what, whole, fresh, name);
 };

@@ -11,7 +11,7 @@ const news = document.getElementById('news');
 // border changes nothing here.
 const lines = [];
 function showText(whole) {
-    const wanted = whole.split('\n');
+    const wanted = whole.replace(/\x1f/g, '').split('\n');
     if (wanted.length && wanted[wanted.length - 1] === '') wanted.pop();
     for (let i = 0; i < wanted.length; ++i) {
         if (i === lines.length) lines.push(text.appendChild(document.createElement('div')));
@@ -27,12 +27,23 @@ function nameField(what) {
     if (typing.getAttribute('aria-label') !== label) typing.setAttribute('aria-label', label);
 }
 
-// What is new at a wait, told once: a new screen whole, else what the screen
-// added (the prompt and the cues are the field's name). It is taken away
-// again as the player answers, so that reading the page through later does
-// not hear it twice after the screen's own text.
-function announce(fresh) {
-    const told = fresh.trim();
+// What is new at a wait, told once, as plain text writes it (the prompt and
+// the cues are the field's name): a new screen whole, a menu come back as it
+// was told last by its name and the status fields that changed, else what
+// the screen added. It is taken away again as the player answers, so that
+// reading the page through later does not hear it twice after the screen's
+// own text.
+const menus = new Map();
+function announce(what, whole, fresh, name) {
+    let lines = fresh.split('\n');
+    if (what === WAIT.LINE && fresh === whole) {
+        // A menu by its texts, its fields' values left out.
+        const menu = whole.replace(/\x1f(.*) \S+$/gm, '$1');
+        const before = menus.get(menu);
+        menus.set(menu, lines);
+        if (before && name) lines = [name].concat(lines.filter((line, i) => line !== before[i]));
+    }
+    const told = lines.join('\n').replace(/\x1f/g, '').trim();
     if (told) news.textContent = told;
 }
 function announced() {
