@@ -45,7 +45,8 @@ page.ended = function () {
     document.getElementById('help').hidden = true;
     const again = document.getElementById('again');
     again.hidden = false;
-    showText('');
+    whole = held = '';
+    showText();
     news.textContent = again.textContent;  // the end, told
 };
 document.getElementById('again').addEventListener('click', function (event) {

@@ -59,6 +59,5 @@ page.waitingFor = function (what, whole, fresh, name) {
     lastWait = what;
     nameField(what);
     if (what === WAIT.LINE) keep();
-    showText(whole);
     announce(what, whole, fresh, name);
 };
