@@ -817,6 +817,8 @@ async function screenReader(browser, origin, errors, zoom) {
           `text view at ${390 / zoom} CSS px: scrolls sideways: ${JSON.stringify(view).slice(0, 300)}`);
     await page.tap('#reading');
 
+    await page.tap('#stage');  // the keyboard, for the prompt
+    await settlePrompt('?');
     await androidType('q');
     await keyRow('Enter');
     await settle('key', 'Kiitos tuestasi');
