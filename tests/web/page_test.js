@@ -26,10 +26,15 @@
 //   key row (each key, the focus kept) and what Android keyboards send
 //   (keyCode 229 with the text as input, compositions, a line break for
 //   Enter, a deletion). The accessibility tree at the map holds the map's
-//   rows, the named field, a polite live region and no canvas; the live
-//   region carried each screen once and no typing; the text view shows the
-//   text. At the desk, a real key whose text the browser sends as well
-//   arrives once.
+//   reading (its choices together, its fields as label and value, no
+//   picture), the named field, a polite live region and no canvas; the live
+//   region carried each screen once, a menu come back as it was by its name
+//   and what changed, and no typing; the text view shows the text. At the
+//   desk, a real key whose text the browser sends as well arrives once.
+// - With a screen reader on a phone at 100% and 200%: no block or star in
+//   the tree, the title's frames no change to it, the intro's sentence once
+//   in it while the live region tells it, the end told, and the text view
+//   reflowed to 390 CSS px with no side scrolling.
 // - A phone (390x844) and a tablet (820x1180), each in both orientations, at
 //   100% and 200% zoom: nothing outside the viewport, nothing over the
 //   picture, the fill of at least 85%, the canvas equal to the native picture
