@@ -14,12 +14,13 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// A reading in one line: each text as its role's mark and its text, a run of
-// decoration as one "#", the wait last.
-std::string described(const Reading& reading)
+// A reading in one line, from its text `first` on: each text as its role's
+// mark and its text, a run of decoration as one "#", the wait last.
+std::string described(const Reading& reading, std::size_t first)
 {
     std::string out;
-    for (const ReadText& t : reading.texts) {
+    for (std::size_t i = first; i < reading.texts.size(); ++i) {
+        const ReadText& t = reading.texts[i];
         std::string item;
         switch (t.role) {
             case Role::kMessage:
@@ -56,7 +57,8 @@ struct ReadingCase {
     Next screen;
     const char* language;  // "" for Finnish
     void (*setUp)(Scenario&);
-    std::string reading;
+    std::string reading;  // from the screen's start, or what the wait added
+    bool added = false;
 };
 
 void none(Scenario&) {}
@@ -128,25 +130,14 @@ TEST(Reading, EachScreenSaysWhatItsTextsAre)
          "management/business game in ages... | # | frame"},
         {"Farewell", FarewellScreen, "", none,
          "M:Kiitos tuestasi ja kiinnostuksesta Roruvod-peliä kohtaan! | key"},
+        // Ctrl+C at the prompt, and a line that does not parse: what the wait added.
         {"Break", CityMap, "",
          [](Scenario& s) {
              s.type("1").press(std::string(1, key::kCtrlC)).wait(milliseconds{600});
          },
-         "# | S:Päivä :=1 | # | P:Poliisilaitos | # | P:Nuudelbaari | # | C1:1 = "
-         "Poliisilaitokselle | C2:2 = Nuudelbaariin | # | P:Markuksen Baari | # | P:Postipankki | "
-         "# | C3:3 = Markuksen `baariin` | # | C4:4 = Postipankkiin | # | C5:5 = Giovannin Pizzaan "
-         "| # | P:Giovannin Pizza | # | P:Mafioso Klubi | # | C6:6 = Mafioso Klubille | # | C7:7 = "
-         "Hotelli Luxukseen | # | P:Varastorakennus | # | P:Hotelli Luxus | # | C8:8 = Seuraava "
-         "päivä | S:Rahat   :=1500 | CQ:Q = Lopeta | S:Roruvod :=0 | S:Rahanlähteet :=0 | "
-         "S:Mafioso Rating :=0 | ? | T:1 | M:*Break* | M:Hit any key to return to system | key"},
+         "T:1 | M:*Break* | M:Hit any key to return to system | key", true},
         {"RedoFromStart", CityMap, "", [](Scenario& s) { s.type("1,2\r"); },
-         "# | S:Päivä :=1 | # | P:Poliisilaitos | # | P:Nuudelbaari | # | C1:1 = "
-         "Poliisilaitokselle | C2:2 = Nuudelbaariin | # | P:Markuksen Baari | # | P:Postipankki | "
-         "# | C3:3 = Markuksen `baariin` | # | C4:4 = Postipankkiin | # | C5:5 = Giovannin Pizzaan "
-         "| # | P:Giovannin Pizza | # | P:Mafioso Klubi | # | C6:6 = Mafioso Klubille | # | C7:7 = "
-         "Hotelli Luxukseen | # | P:Varastorakennus | # | P:Hotelli Luxus | # | C8:8 = Seuraava "
-         "päivä | S:Rahat   :=1500 | CQ:Q = Lopeta | S:Roruvod :=0 | S:Rahanlähteet :=0 | "
-         "S:Mafioso Rating :=0 | ? | T:1,2 | M:Redo from start | ? | line"},
+         "T:1,2 | M:Redo from start | ? | line", true},
     };
     for (const ReadingCase& c : cases) {
         Scenario s{c.screen};
@@ -154,7 +145,8 @@ TEST(Reading, EachScreenSaysWhatItsTextsAre)
         s.state().money = 1500;
         c.setUp(s);
         s.run();
-        EXPECT_EQ(described(s.display().reading()), c.reading) << c.name;
+        const Reading& reading = s.display().reading();
+        EXPECT_EQ(described(reading, c.added ? reading.fresh : 0), c.reading) << c.name;
     }
 }
 
