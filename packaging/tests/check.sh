@@ -16,6 +16,11 @@ source=$(cd "$3" && pwd)
 has_terminal=$4
 has_window=$5
 app_id=fi.ruhalo.Ruhalo
+# The checks set what they need and take nothing from the caller's
+# environment: with TERM=dumb the program would play plain text where a check
+# expects the refusal of a missing terminal.
+export TERM=xterm-256color LANG=C.UTF-8 LANGUAGE=fi
+unset LC_ALL LC_MESSAGES COLUMNS LINES NO_COLOR COLORTERM
 
 tmp=$(mktemp -d)
 sock=$tmp/tmux.sock
