@@ -126,7 +126,7 @@ test_takes_all)
 readme_names_them)
     # | `make COMMAND` | its own packages | and those of `make OTHER` ... |
     for command in $commands; do
-        row=$(grep -F "| \`make $command\` |" "$source/README.md") ||
+        row=$(grep "^| \`make $command\` |" "$source/README.md") ||
             fail "the README's table has no row for make $command"
         own=$(awk -F'|' '{ print $3 }' <<<"$row" | tr ' ' '\n' | sed '/^$/d' | sort)
         takes=$(awk -F'|' '{ print $4 }' <<<"$row" | grep -o '`make [a-z]*`' | sed 's/`make \(.*\)`/\1/' | sort || true)
