@@ -33,12 +33,13 @@ struct CursorMark {
 };
 
 // What the game waits for each time it stops to read the keyboard.
+// The values are fixed: the page's script gets them by number.
 enum class Wait {
-    kLine,        // the typed-line prompt, once per "? "
-    kKey,         // a key wait: the key is used up
-    kPause,       // a pause without a time limit: the key stays queued
-    kTimedPause,  // the one-second pause
-    kFrame,       // the title's wait for its next frame
+    kLine = 0,        // the typed-line prompt, once per "? "
+    kKey = 1,         // a key wait: the key is used up
+    kPause = 2,       // a pause without a time limit: the key stays queued
+    kTimedPause = 3,  // the one-second pause
+    kFrame = 4,       // the title's wait for its next frame
 };
 
 class Display {

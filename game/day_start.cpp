@@ -23,7 +23,7 @@ constexpr IncomeOrder kCaughtOrder{Source::kPizzeria, Source::kTobacco, Source::
 
 // Each source that holds exactly yes pays its amount, one addition at a time
 // in the order the news screen uses.
-void DailyIncome(GameState& s, const IncomeOrder& order)
+void dailyIncome(GameState& s, const IncomeOrder& order)
 {
     for (Source source : order) {
         switch (source) {
@@ -102,7 +102,7 @@ Next QuietDayNews(Game& game)
     printDayLine(game);
     printRows(con, {"", N_(" Ei mitään uutisia."), kSourcesPaid, kPickpockets, "", "", ""});
     game.state.money += 50;
-    DailyIncome(game.state, kTableOrder);
+    dailyIncome(game.state, kTableOrder);
     con.pause();
     return CityMap;
 }
@@ -118,7 +118,7 @@ Next RobberyNews(Game& game)
     printRows(con, {"", N_(" Voi voi! Rosmo nyysii sinulta 400 dollaria!!"), kSourcesPaid,
                     kPickpockets, "", "", ""});
     game.state.money += -350;  // 400 stolen, 50 from the pickpockets
-    DailyIncome(game.state, kTableOrder);
+    dailyIncome(game.state, kTableOrder);
     con.pause();
     return CityMap;
 }
@@ -140,7 +140,7 @@ Next DonSightingNews(Game& game)
     if (s.henchmen >= 20) s.henchmen -= 3;
     if (s.henchmen >= 80) s.henchmen -= 10;
     if (s.henchmen >= 200) s.henchmen -= 35;
-    DailyIncome(s, kTableOrder);
+    dailyIncome(s, kTableOrder);
     con.pause();
     return CityMap;
 }
@@ -170,7 +170,7 @@ Next GoodDayNews(Game& game)
                     N_(" Jos sinulla on rahanlähteitä, olet saanut rahaa! "), "", "", ""});
     con.setColor(7);
     game.state.money += 100;
-    DailyIncome(game.state, kGoodDayOrder);
+    dailyIncome(game.state, kGoodDayOrder);
     con.pause();
     return CityMap;
 }
@@ -184,7 +184,7 @@ Next PickpocketsCaughtNews(Game& game)
     printDayLine(game);
     printRows(con, {"", N_(" Noo! Taskuvarkaasi ovat jääneet kiinni! Tänään et saa heiltä rahaa!"),
                     kSourcesPaid, "", "", ""});
-    DailyIncome(game.state, kCaughtOrder);
+    dailyIncome(game.state, kCaughtOrder);
     con.pause();
     return CityMap;
 }

@@ -1,8 +1,8 @@
 // The browser front end. The core runs unchanged inside the page's WebAssembly
 // module: its blocking waits await a key press or a timer in the page through
 // ASYNCIFY, so the page's thread sleeps between keys. The picture is the
-// window's, drawn by the same raster code; page.js puts it on the canvas and
-// owns the keys, the sound and the fullscreen switch.
+// window's, drawn by the same raster code; the page's script (page/) puts it
+// on the canvas and owns the keys, the sound and the fullscreen switch.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -27,7 +27,7 @@ using ruhalo::CursorMark;
 using ruhalo::Grid;
 using ruhalo::KeyPress;
 
-// The page side, in page.js. The bodies are JavaScript, which the formatter
+// The page side, in page/. The bodies are JavaScript, which the formatter
 // does not know.
 // clang-format off
 
@@ -35,11 +35,12 @@ using ruhalo::KeyPress;
 // the cursor shown, the grid it shows as glyph and colour bytes per cell, row
 // by row, and the cursor mark (row 0 when none shows) with the 8x16 pixels of
 // its cell in the blink's hidden phase.
-EM_JS(void, pageShow, (const std::uint8_t* pixels, const std::uint8_t* cells, int row, int col,
-                       int inserting, int color, const std::uint8_t* hidden), {
-    ruhaloPage.show(HEAPU8.subarray(pixels, pixels + 640 * 480 * 4),
-                    HEAPU8.subarray(cells, cells + 4800), row, col, inserting, color,
-                    HEAPU8.subarray(hidden, hidden + 8 * 16 * 4));
+EM_JS(void, pageShow, (const std::uint8_t* pixels, int pixelBytes, const std::uint8_t* cells,
+                       int cellBytes, int row, int col, int inserting, int color,
+                       const std::uint8_t* hidden, int hiddenBytes), {
+    ruhaloPage.show(HEAPU8.subarray(pixels, pixels + pixelBytes),
+                    HEAPU8.subarray(cells, cells + cellBytes), row, col, inserting, color,
+                    HEAPU8.subarray(hidden, hidden + hiddenBytes));
 });
 
 EM_JS(void, pageBeep, (), { ruhaloPage.beep(); });
@@ -111,7 +112,7 @@ struct PageWord {
     const char* id;
     std::string_view text;
 };
-// The page's own words, as index.html and page.js have them in Finnish: "id"
+// The page's own words, as index.html and the page's script have them in Finnish: "id"
 // is an element's text, "id@attribute" one of its attributes, "@name" a word
 // of the page's script.
 constexpr PageWord kPageWords[] = {
@@ -187,12 +188,11 @@ public:
             }
         }
         const auto* hidden = reinterpret_cast<const std::uint8_t*>(hiddenCell_.data());
-        if (mark) {
-            pageShow(pixels, cells_.data(), mark->row, mark->col, mark->inserting, mark->color,
-                     hidden);
-        } else {
-            pageShow(pixels, cells_.data(), 0, 0, 0, 0, hidden);
-        }
+        const CursorMark none{0, 0, false, 0};
+        const CursorMark& shown = mark ? *mark : none;
+        pageShow(pixels, static_cast<int>(sizeof picture), cells_.data(),
+                 static_cast<int>(cells_.size()), shown.row, shown.col, shown.inserting,
+                 shown.color, hidden, static_cast<int>(sizeof hiddenCell_));
     }
     void beep() override { pageBeep(); }
     void waiting(ruhalo::Wait what) override { pageWaiting(static_cast<int>(what)); }
@@ -249,7 +249,7 @@ public:
 
 }  // namespace
 
-// What page.js asks of the core's tables while it maps keys.
+// What the page's script asks of the core's tables while it maps keys.
 extern "C" {
 
 // The code page 437 code of a Unicode character, or -1 when it has none.

@@ -109,7 +109,7 @@ private:
     int blockingWaits_ = 0;
 };
 
-// A game on these ports with an empty record (NewGame gives it a new game's
+// A game on these ports with an empty record (newGame gives it a new game's
 // values), for tests and fuzzers that drive the console and the screens.
 struct HeadlessGame {
     HeadlessDisplay display;

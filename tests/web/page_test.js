@@ -47,10 +47,11 @@
 //   phone, with the text field focused), it schedules nothing, runs no
 //   script and works out no style or layout.
 //
-// node page_test.js --site DIR --render TOOL --chromium PATH
+// node page_test.js --site DIR --render TOOL --chromium PATH [--group desktop|touch|keeping]
 'use strict';
 
 const assert = require('node:assert/strict');
+const {after, before, describe, test} = require('node:test');
 const {execFileSync} = require('node:child_process');
 const fs = require('node:fs');
 const http = require('node:http');
@@ -60,7 +61,7 @@ const path = require('node:path');
 
 const {chromium: driver, option, siteFiles, builtSite} = require('./site.js');
 const chromium = driver();
-const usage = 'node page_test.js --site DIR --render TOOL --chromium PATH';
+const usage = 'node page_test.js --site DIR --render TOOL --chromium PATH [--group NAME]';
 const site = builtSite(option('--site', usage));
 const renderTool = option('--render', usage);
 const chromiumPath = option('--chromium', usage);
@@ -129,13 +130,9 @@ function instrumentTimers() {
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 let page;
-let checks = 0;
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'ruhalo-page-'));
 
-function check(condition, message) {
-    assert.ok(condition, message);
-    checks += 1;
-}
+const check = (condition, message) => assert.ok(condition, message);
 
 // The context's page, with the timers instrumented (and any other scripts run
 // first in every document) and its errors noted.
@@ -451,95 +448,106 @@ async function pressLayoutKey(key, code, keyCode) {
     await devtools.send('Input.dispatchKeyEvent', {type: 'keyUp', key, code, windowsVirtualKeyCode: keyCode});
 }
 
-async function play() {
-    const origin = page.url().replace(/\/$/, '');
+// A short game on a desktop, typed key by key, in steps that follow each other
+// in the one page.
+const desktopGame = {
+    async 'the title and the introduction'() {
+        // Title: it turns on timers until a key.
+        let s = await settle('timer', 'Roruvod');
+        check((await comparePicture('title')).lit > 0, 'title: the picture shows something');
 
-    // Title: it turns on timers until a key.
-    let s = await settle('timer', 'Roruvod');
-    check((await comparePicture('title')).lit > 0, 'title: the picture shows something');
+        await page.keyboard.press('x');
+        s = await settle('key', 'uuden Roruvod-pelin');
+        await comparePicture('intro');
+        await checkIdle('intro');
 
-    await page.keyboard.press('x');
-    s = await settle('key', 'uuden Roruvod-pelin');
-    await comparePicture('intro');
-    await checkIdle('intro');
+    },
+    async 'the map, its prompt and its blink'() {
+        await page.keyboard.press('Enter');
+        let s = await settle('key', 'Poliisilaitos');
+        check(s.mark !== null && s.mark.inserting === false, 'map: the prompt shows its cursor');
+        const mapPictures = await comparePicture('map');
+        await checkIdle('map', 500);
+        await checkBlink('map', mapPictures);
 
-    await page.keyboard.press('Enter');
-    s = await settle('key', 'Poliisilaitos');
-    check(s.mark !== null && s.mark.inserting === false, 'map: the prompt shows its cursor');
-    const mapPictures = await comparePicture('map');
-    await checkIdle('map', 500);
-    await checkBlink('map', mapPictures);
+    },
+    async 'typing through the layout and editing the line'() {
+        let s;
+        // Characters go through the player's layout and code page 437. The cursor
+        // that moves shows at once: its blink starts again.
+        await page.evaluate(() => {
+            const blink = document.getElementById('cursor').getAnimations()[0];
+            blink.pause();
+            blink.currentTime = 190;
+        });
+        await pressLayoutKey('ä', 'Quote', 222);
+        s = await settle('key');
+        const restarted = await page.evaluate(() => {
+            const blink = document.getElementById('cursor').getAnimations()[0];
+            const at = blink.currentTime;
+            blink.play();
+            return at;
+        });
+        check(s.mark.col === 4 && restarted === 0, `map: the moved cursor's blink restarts, at ${restarted}`);
+        await pressLayoutKey('ö', 'Semicolon', 186);
+        s = await settle('key');
+        const promptRow = row(s, s.mark.row);
+        check(promptRow[0] === 63 && promptRow[2] === 132 && promptRow[3] === 148,
+              `map: "? äö" typed at the prompt, got ${promptRow.slice(0, 6)}`);
+        // Home, then Ctrl+R: insert state, the lower half cursor.
+        await page.keyboard.press('Home');
+        await page.keyboard.press('Control+r');
+        s = await settle('key');
+        check(s.mark.inserting === true && s.mark.col === 3, 'map: Home and Ctrl+R give insert at the start');
+        await checkBlink('map-insert', await comparePicture('map-insert'));
+        // Esc empties the line and goes back to overwrite.
+        await page.keyboard.press('Escape');
+        s = await settle('key');
+        check(s.mark.inserting === false && ascii(row(s, s.mark.row)).trim() === '?', 'map: Esc empties the line');
 
-    // Characters go through the player's layout and code page 437. The cursor
-    // that moves shows at once: its blink starts again.
-    await page.evaluate(() => {
-        const blink = document.getElementById('cursor').getAnimations()[0];
-        blink.pause();
-        blink.currentTime = 190;
-    });
-    await pressLayoutKey('ä', 'Quote', 222);
-    s = await settle('key');
-    const restarted = await page.evaluate(() => {
-        const blink = document.getElementById('cursor').getAnimations()[0];
-        const at = blink.currentTime;
-        blink.play();
-        return at;
-    });
-    check(s.mark.col === 4 && restarted === 0, `map: the moved cursor's blink restarts, at ${restarted}`);
-    await pressLayoutKey('ö', 'Semicolon', 186);
-    s = await settle('key');
-    const promptRow = row(s, s.mark.row);
-    check(promptRow[0] === 63 && promptRow[2] === 132 && promptRow[3] === 148,
-          `map: "? äö" typed at the prompt, got ${promptRow.slice(0, 6)}`);
-    // Home, then Ctrl+R: insert state, the lower half cursor.
-    await page.keyboard.press('Home');
-    await page.keyboard.press('Control+r');
-    s = await settle('key');
-    check(s.mark.inserting === true && s.mark.col === 3, 'map: Home and Ctrl+R give insert at the start');
-    await checkBlink('map-insert', await comparePicture('map-insert'));
-    // Esc empties the line and goes back to overwrite.
-    await page.keyboard.press('Escape');
-    s = await settle('key');
-    check(s.mark.inserting === false && ascii(row(s, s.mark.row)).trim() === '?', 'map: Esc empties the line');
+    },
+    async 'the club and the next day\'s news'() {
+        let s;
+        // Two hidden hires, so that the Don cannot end the game.
+        await type('tuli miehet\n');
+        await settle('key', 'Poliisilaitos');
+        await type('tuli miehet\n');
+        await settle('key', 'Poliisilaitos');
 
-    // Two hidden hires, so that the Don cannot end the game.
-    await type('tuli miehet\n');
-    await settle('key', 'Poliisilaitos');
-    await type('tuli miehet\n');
-    await settle('key', 'Poliisilaitos');
+        // The club and out.
+        await type('6\n');
+        s = await settle('key', 'suosikkimestaan Mafioso Klubille');
+        check(!screenText(s).includes('Poliisilaitos'), 'club: the club, not the map');
+        await comparePicture('club');
+        await type('2\n');
+        s = await settle('key', 'Poliisilaitos');
 
-    // The club and out.
-    await type('6\n');
-    s = await settle('key', 'suosikkimestaan Mafioso Klubille');
-    check(!screenText(s).includes('Poliisilaitos'), 'club: the club, not the map');
-    await comparePicture('club');
-    await type('2\n');
-    s = await settle('key', 'Poliisilaitos');
+        // The next day's news ends with a pause: Shift alone ends it.
+        await type('8\n');
+        s = await settle('key');
+        check(!screenText(s).includes('Poliisilaitos'), 'news: a news screen shows');
+        check((await comparePicture('news')).lit > 0, 'news: the picture shows something');
+        await checkIdle('news');
+        await page.keyboard.press('Shift');
+        s = await settle('key', 'Poliisilaitos');
+        await comparePicture('map-day-2');
 
-    // The next day's news ends with a pause: Shift alone ends it.
-    await type('8\n');
-    s = await settle('key');
-    check(!screenText(s).includes('Poliisilaitos'), 'news: a news screen shows');
-    check((await comparePicture('news')).lit > 0, 'news: the picture shows something');
-    await checkIdle('news');
-    await page.keyboard.press('Shift');
-    s = await settle('key', 'Poliisilaitos');
-    await comparePicture('map-day-2');
-
-    // Quit: the farewell, a key, then the cleared screen and the way to start again.
-    await type('q\n');
-    s = await settle('key', 'Kiitos tuestasi');
-    check((await comparePicture('farewell')).lit > 0, 'farewell: the picture shows something');
-    await page.keyboard.press('Enter');
-    s = await settle('over');
-    check(s.text.every((c) => c === 32) && s.mark === null, 'end: the grid is cleared');
-    check((await comparePicture('end')).lit === 0, 'end: the picture is black');
-    check(await page.isVisible('#again'), 'end: the line to start again shows');
-    check(s.timers.pending === 0 && s.timers.frames === 0,
-          `end: nothing is scheduled: ${JSON.stringify(s.timers)}`);
-
-    return origin;
-}
+    },
+    async 'the farewell and the end'() {
+        let s;
+        // Quit: the farewell, a key, then the cleared screen and the way to start again.
+        await type('q\n');
+        s = await settle('key', 'Kiitos tuestasi');
+        check((await comparePicture('farewell')).lit > 0, 'farewell: the picture shows something');
+        await page.keyboard.press('Enter');
+        s = await settle('over');
+        check(s.text.every((c) => c === 32) && s.mark === null, 'end: the grid is cleared');
+        check((await comparePicture('end')).lit === 0, 'end: the picture is black');
+        check(await page.isVisible('#again'), 'end: the line to start again shows');
+        check(s.timers.pending === 0 && s.timers.frames === 0,
+              `end: nothing is scheduled: ${JSON.stringify(s.timers)}`);
+    },
+};
 
 // Runs in the page before its scripts: keeps every text the live region is
 // given, as a screen reader would hear it (a mutation observer: no timer).
@@ -587,7 +595,7 @@ async function compose(word) {
     await devtools.send('Input.insertText', {text: word});
 }
 
-const keyRow = (bytes) => page.tap(`#keys button[data-key="${bytes}"]`);
+const keyRow = (name) => page.tap(`#keys button[data-key="${name}"]`);
 const focusedId = () => page.evaluate(() => document.activeElement && document.activeElement.id);
 
 // A whole short game on an emulated phone, by touch alone: taps on the
@@ -646,7 +654,7 @@ async function touchGame(browser, origin, errors) {
     // which keeps the keyboard (the focus) where it is.
     await androidType('tuli miehet');
     await settlePrompt('? tuli miehet');
-    await keyRow('13');
+    await keyRow('Enter');
     s = await settle('key', 'Roruvod :   1');
     check(promptRow(s) === '?' && await focusedId() === 'typing', 'map: the key row keeps the focus');
     // Predictive text, and Enter as a line break.
@@ -660,7 +668,7 @@ async function touchGame(browser, origin, errors) {
 
     // The club and back.
     await androidType('6');
-    await keyRow('13');
+    await keyRow('Enter');
     s = await settle('key', 'suosikkimestaan Mafioso Klubille');
     await comparePicture('touch-club');
     await androidType('2\r');
@@ -669,30 +677,30 @@ async function touchGame(browser, origin, errors) {
     // The key row edits as the physical keys do; so does a deletion as input.
     await androidType('ab');
     await settlePrompt('? ab');
-    await keyRow('0,75');
+    await keyRow('ArrowLeft');
     s = await settle('key');
     check(s.mark.col === 4, `key row: ← moves to column 4, not ${s.mark.col}`);
-    await keyRow('0,71');
-    await keyRow('0,83');
+    await keyRow('Home');
+    await keyRow('Delete');
     await settlePrompt('? b');
-    await keyRow('0,79');
-    await keyRow('0,77');
+    await keyRow('End');
+    await keyRow('ArrowRight');
     s = await settle('key');
     check(s.mark.col === 5, `key row: End and → move to column 5, not ${s.mark.col}`);
-    await keyRow('8');
-    await keyRow('8');
+    await keyRow('Backspace');
+    await keyRow('Backspace');
     await settlePrompt('?');
-    await keyRow('0,82');
+    await keyRow('Insert');
     s = await settle('key');
     check(s.mark.inserting, 'key row: Ins gives insert');
-    await keyRow('0,82');
+    await keyRow('Insert');
     await androidType('9');
     await settlePrompt('? 9');
     await page.evaluate(() => document.getElementById('typing').dispatchEvent(
         new InputEvent('beforeinput', {inputType: 'deleteContentBackward', cancelable: true, bubbles: true})));
     await androidType('x');
     await settlePrompt('? x');
-    await keyRow('27');
+    await keyRow('Escape');
     s = await settlePrompt('?');
     check(!s.mark.inserting && await focusedId() === 'typing', 'key row: Esc empties the line');
 
@@ -722,7 +730,7 @@ async function touchGame(browser, origin, errors) {
 
     // Quit: the farewell, a tap, the end.
     await androidType('q');
-    await keyRow('13');
+    await keyRow('Enter');
     s = await settle('key', 'Kiitos tuestasi');
     await page.tap('#stage');
     s = await settle('over');
@@ -745,77 +753,78 @@ async function touchGame(browser, origin, errors) {
 
 // Every size: a phone and a tablet, each upright and on its side, at 100% and
 // at 200% zoom (half the CSS pixels, twice the device pixels a CSS pixel).
+const sizes = [];
+for (const [device, narrow, tall, ratio] of [['phone', 390, 844, 3], ['tablet', 820, 1180, 2]]) {
+    for (const upright of [true, false]) {
+        for (const zoom of [1, 2]) {
+            sizes.push({name: `${device}-${upright ? 'upright' : 'side'}-${zoom * 100}%`, upright, zoom, ratio,
+                        width: Math.round((upright ? narrow : tall) / zoom),
+                        height: Math.round((upright ? tall : narrow) / zoom)});
+        }
+    }
+}
+
 // Nothing of the page lies outside the viewport, the picture is not covered,
 // it fills at least 85% of its stage along the limiting side, and its canvas
 // is the native picture (enlarged pixel by pixel between whole steps).
-async function everySize(browser, origin, errors) {
-    const devices = [['phone', 390, 844, 3], ['tablet', 820, 1180, 2]];
-    for (const [device, narrow, tall, ratio] of devices) {
-        for (const upright of [true, false]) {
-            for (const zoom of [1, 2]) {
-                const width = Math.round((upright ? narrow : tall) / zoom);
-                const height = Math.round((upright ? tall : narrow) / zoom);
-                const name = `${device}-${upright ? 'upright' : 'side'}-${zoom * 100}%`;
-                const context = await browser.newContext({
-                    locale: 'fi-FI', viewport: {width, height}, deviceScaleFactor: ratio * zoom, isMobile: true,
-                    hasTouch: true, serviceWorkers: 'block'});
-                page = await openPage(context, errors);
-                await page.goto(origin + '/');
-                await settle('timer', 'Roruvod');
-                await page.tap('#stage');
-                await settle('key', 'uuden Roruvod-pelin');
-                await page.tap('#stage');
-                await settle('key', 'Poliisilaitos');
-                const m = await page.evaluate(() => {
-                    const rect = (e) => e.getBoundingClientRect().toJSON();
-                    const parts = [...document.querySelectorAll('#bar > *, #keys > *, #turn')]
-                        .filter((e) => e.getClientRects().length > 0)
-                        .map((e) => ({id: e.id || e.textContent.trim(), ...rect(e)}));
-                    return {
-                        view: [innerWidth, innerHeight],
-                        scroll: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
-                        stage: rect(document.getElementById('stage')),
-                        canvas: rect(document.getElementById('screen')),
-                        backing: document.getElementById('screen').width,
-                        ratio: devicePixelRatio,
-                        turn: document.getElementById('turn').getClientRects().length > 0,
-                        parts,
-                    };
-                });
-                const [vw, vh] = m.view;
-                const inside = (r) => r.left >= -0.5 && r.top >= -0.5 && r.right <= vw + 0.5 && r.bottom <= vh + 0.5;
-                check(m.scroll[0] <= vw && m.scroll[1] <= vh, `${name}: the page is ${m.scroll} in a ${m.view} view`);
-                const outside = m.parts.filter((r) => !inside(r)).map((r) => r.id);
-                check(outside.length === 0, `${name}: cut off: ${outside.join(', ')}`);
-                check(inside(m.stage) && m.canvas.left >= m.stage.left - 0.5 && m.canvas.right <= m.stage.right + 0.5 &&
-                          m.canvas.top >= m.stage.top - 0.5 && m.canvas.bottom <= m.stage.bottom + 0.5,
-                      `${name}: the picture lies outside its stage`);
-                const covering = m.parts.filter((r) => r.top < m.canvas.bottom - 0.5 && r.bottom > m.canvas.top + 0.5 &&
-                                                       r.left < m.canvas.right - 0.5 && r.right > m.canvas.left + 0.5);
-                check(covering.length === 0, `${name}: ${covering.map((r) => r.id)} cover the picture`);
-                const fill = Math.max(m.canvas.width / m.stage.width, m.canvas.height / m.stage.height);
-                check(fill >= 0.85, `${name}: the picture fills ${(fill * 100).toFixed(1)}% of its stage`);
-                const scale = m.canvas.width * m.ratio / 640;
-                const {k} = await comparePicture(name);
-                if (k === 1) {
-                    check(Math.abs(scale - Math.round(scale)) < 1e-6, `${name}: a whole scale, not ${scale}`);
-                } else {
-                    check(k === Math.ceil(scale) && Math.round(scale) !== scale,
-                          `${name}: enlarged ${k} times for the scale ${scale}`);
-                }
-                // A narrow upright screen (a phone, a tablet at 200%) is asked to turn.
-                check(m.turn === (upright && width <= 700),
-                      `${name}: the hint to turn the screen ${m.turn ? 'shows' : 'does not show'}`);
-                const shot = path.join(scratch, `${name}.png`);
-                await page.screenshot({path: shot});
-                if (process.env.RUHALO_SHOTS) fs.copyFileSync(shot, path.join(process.env.RUHALO_SHOTS, `${name}.png`));
-                console.log(`${name}: ${m.view.join('x')} CSS pixels, the picture ` +
-                            `${(m.canvas.width * m.ratio).toFixed(0)}x${(m.canvas.height * m.ratio).toFixed(0)} ` +
-                            `device pixels (scale ${scale.toFixed(3)}), ${(fill * 100).toFixed(1)}% of its stage`);
-                await context.close();
-            }
-        }
+async function atSize(browser, origin, errors, {name, upright, zoom, ratio, width, height}) {
+    const context = await browser.newContext({
+        locale: 'fi-FI', viewport: {width, height}, deviceScaleFactor: ratio * zoom, isMobile: true,
+        hasTouch: true, serviceWorkers: 'block'});
+    page = await openPage(context, errors);
+    await page.goto(origin + '/');
+    await settle('timer', 'Roruvod');
+    await page.tap('#stage');
+    await settle('key', 'uuden Roruvod-pelin');
+    await page.tap('#stage');
+    await settle('key', 'Poliisilaitos');
+    const m = await page.evaluate(() => {
+        const rect = (e) => e.getBoundingClientRect().toJSON();
+        const parts = [...document.querySelectorAll('#bar > *, #keys > *, #turn')]
+            .filter((e) => e.getClientRects().length > 0)
+            .map((e) => ({id: e.id || e.textContent.trim(), ...rect(e)}));
+        return {
+            view: [innerWidth, innerHeight],
+            scroll: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
+            stage: rect(document.getElementById('stage')),
+            canvas: rect(document.getElementById('screen')),
+            backing: document.getElementById('screen').width,
+            ratio: devicePixelRatio,
+            turn: document.getElementById('turn').getClientRects().length > 0,
+            parts,
+        };
+    });
+    const [vw, vh] = m.view;
+    const inside = (r) => r.left >= -0.5 && r.top >= -0.5 && r.right <= vw + 0.5 && r.bottom <= vh + 0.5;
+    check(m.scroll[0] <= vw && m.scroll[1] <= vh, `${name}: the page is ${m.scroll} in a ${m.view} view`);
+    const outside = m.parts.filter((r) => !inside(r)).map((r) => r.id);
+    check(outside.length === 0, `${name}: cut off: ${outside.join(', ')}`);
+    check(inside(m.stage) && m.canvas.left >= m.stage.left - 0.5 && m.canvas.right <= m.stage.right + 0.5 &&
+              m.canvas.top >= m.stage.top - 0.5 && m.canvas.bottom <= m.stage.bottom + 0.5,
+          `${name}: the picture lies outside its stage`);
+    const covering = m.parts.filter((r) => r.top < m.canvas.bottom - 0.5 && r.bottom > m.canvas.top + 0.5 &&
+                                           r.left < m.canvas.right - 0.5 && r.right > m.canvas.left + 0.5);
+    check(covering.length === 0, `${name}: ${covering.map((r) => r.id)} cover the picture`);
+    const fill = Math.max(m.canvas.width / m.stage.width, m.canvas.height / m.stage.height);
+    check(fill >= 0.85, `${name}: the picture fills ${(fill * 100).toFixed(1)}% of its stage`);
+    const scale = m.canvas.width * m.ratio / 640;
+    const {k} = await comparePicture(name);
+    if (k === 1) {
+        check(Math.abs(scale - Math.round(scale)) < 1e-6, `${name}: a whole scale, not ${scale}`);
+    } else {
+        check(k === Math.ceil(scale) && Math.round(scale) !== scale,
+              `${name}: enlarged ${k} times for the scale ${scale}`);
     }
+    // A narrow upright screen (a phone, a tablet at 200%) is asked to turn.
+    check(m.turn === (upright && width <= 700),
+          `${name}: the hint to turn the screen ${m.turn ? 'shows' : 'does not show'}`);
+    const shot = path.join(scratch, `${name}.png`);
+    await page.screenshot({path: shot});
+    if (process.env.RUHALO_SHOTS) fs.copyFileSync(shot, path.join(process.env.RUHALO_SHOTS, `${name}.png`));
+    console.log(`${name}: ${m.view.join('x')} CSS pixels, the picture ` +
+                `${(m.canvas.width * m.ratio).toFixed(0)}x${(m.canvas.height * m.ratio).toFixed(0)} ` +
+                `device pixels (scale ${scale.toFixed(3)}), ${(fill * 100).toFixed(1)}% of its stage`);
+    await context.close();
 }
 
 // The map's keys on a desktop: Tab is the editor's, Shift+Tab leaves the
@@ -970,43 +979,70 @@ async function offline(launch, origin, errors) {
     await context.close();
 }
 
-async function main() {
+// The page's features as named tests, in three groups that each start the
+// server and a browser of their own (CTest runs each group by --group; with
+// none, all run). Within a group the tests run in order; each opens its own
+// pages, but the steps of one game share it.
+const only = process.argv.includes('--group') ? option('--group', usage) : null;
+const errors = [];
+const outside = [];
+let origin;
+let browser;
+let launch;
+
+function group(name, body) {
+    describe(name, {skip: only !== null && only !== name}, body);
+}
+
+before(async () => {
     await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-    const origin = `http://127.0.0.1:${server.address().port}`;
+    origin = `http://127.0.0.1:${server.address().port}`;
     // Chromium's sandbox cannot start as root (as CI runs).
-    const launch = {
+    launch = {
         executablePath: chromiumPath,
         chromiumSandbox: typeof process.getuid === 'function' && process.getuid() !== 0,
     };
-    const browser = await chromium.launch(launch);
-    const errors = [];
-    const outside = [];
-    try {
-        const context = await browser.newContext({locale: 'fi-FI', viewport: {width: 1400, height: 1040},
-                                                  serviceWorkers: 'block'});
-        // Anything outside the page's origin is refused and noted.
-        await context.route('**/*', (route) => {
-            const url = route.request().url();
-            if (url.startsWith(origin + '/')) return route.continue();
-            outside.push(url);
-            return route.abort();
-        });
-        page = await openPage(context, errors);
-        devtools = await context.newCDPSession(page);
-        await devtools.send('Performance.enable');
-        page.on('console', (message) => {
-            if (message.type() === 'error') errors.push(message.text());
-        });
-        await page.goto(origin + '/');
-        await play();
+    browser = await chromium.launch(launch);
+});
 
-        // Integer scaling: the 1400x1040 view holds the picture twice over.
-        const size = await page.evaluate(() => {
-            const box = document.getElementById('screen').getBoundingClientRect();
-            return [box.width, box.height];
-        });
-        check(size[0] === 1280 && size[1] === 960, `the canvas is scaled to 1280x960, not ${size}`);
+after(async () => {
+    if (browser) await browser.close();
+    server.close();
+    fs.rmSync(scratch, {recursive: true, force: true});
+});
 
+group('desktop', () => {
+    describe('a short game typed key by key', () => {
+        before(async () => {
+            const context = await browser.newContext({locale: 'fi-FI', viewport: {width: 1400, height: 1040},
+                                                      serviceWorkers: 'block'});
+            // Anything outside the page's origin is refused and noted.
+            await context.route('**/*', (route) => {
+                const url = route.request().url();
+                if (url.startsWith(origin + '/')) return route.continue();
+                outside.push(url);
+                return route.abort();
+            });
+            page = await openPage(context, errors);
+            devtools = await context.newCDPSession(page);
+            await devtools.send('Performance.enable');
+            page.on('console', (message) => {
+                if (message.type() === 'error') errors.push(message.text());
+            });
+            await page.goto(origin + '/');
+        });
+        for (const [name, step] of Object.entries(desktopGame)) test(name, step);
+        test('the picture is scaled by a whole factor', async () => {
+            // Integer scaling: the 1400x1040 view holds the picture twice over.
+            const size = await page.evaluate(() => {
+                const box = document.getElementById('screen').getBoundingClientRect();
+                return [box.width, box.height];
+            });
+            check(size[0] === 1280 && size[1] === 960, `the canvas is scaled to 1280x960, not ${size}`);
+        });
+    });
+
+    test('at 1.25 device pixels a CSS pixel the picture and the blink share the device pixels', async () => {
         // A screen of 1.25 device pixels to a CSS pixel, where the picture's
         // place in CSS pixels is not whole: the picture and the blink's canvas
         // must still land on the same device pixels, the page's.
@@ -1023,33 +1059,45 @@ async function main() {
             () => document.getElementById('screen').getBoundingClientRect().width * devicePixelRatio / 640);
         check(Math.abs(scale - 2) < 0.01, `at 1.25 device pixels a CSS pixel, the scale is 2, not ${scale}`);
         await checkBlink('map-1.25', await comparePicture('map-1.25'));
+        await fine.close();
+    });
 
-        await desktopKeys(browser, origin, errors);
-        await touchGame(browser, origin, errors);
-        await everySize(browser, origin, errors);
-        await reloadKeeps(browser, origin, errors);
-        await offline(launch, origin, errors);
-    } finally {
-        await browser.close();
-        server.close();
-        fs.rmSync(scratch, {recursive: true, force: true});
-    }
-    check(outside.length === 0, `requests outside the page: ${outside.join(', ')}`);
-    const unknown = served.filter((p) => !siteFiles[p]);
-    check(unknown.length === 0, `requests for files the page does not have: ${unknown.join(', ')}`);
-    check(['/', '/ruhalo.js', '/ruhalo.wasm'].every((p) => served.includes(p)),
-          `the page loaded its files: ${served.join(', ')}`);
-    check(errors.length === 0, `errors in the page: ${errors.join('; ')}`);
-    // The budget: every file the page loaded (its worker keeps the same), together.
-    const loaded = [...new Set(served)].filter((p) => siteFiles[p] && p !== '/')
-        .map((p) => [siteFiles[p][0], fs.statSync(path.join(site, siteFiles[p][0])).size]);
-    const bytes = loaded.reduce((sum, [, size]) => sum + size, 0);
-    check(bytes < 120 * 1024, `the page loads ${bytes} bytes, over 120 KB: ${loaded.join('; ')}`);
-    console.log(`the page loads ${loaded.length} files, ${bytes} bytes`);
-    console.log(`page test: ${checks} checks passed`);
-}
+    test('the keys on a desktop: Tab, Shift+Tab, an echoed key, reduced motion',
+         () => desktopKeys(browser, origin, errors));
+});
 
-main().catch((error) => {
-    console.error(error && error.stack ? error.stack : error);
-    process.exit(1);
+group('touch', () => {
+    test('a whole game by touch alone', () => touchGame(browser, origin, errors));
+    describe('every size', () => {
+        for (const size of sizes) test(size.name, () => atSize(browser, origin, errors, size));
+    });
+});
+
+group('keeping', () => {
+    test('a reload at a prompt keeps the game', () => reloadKeeps(browser, origin, errors));
+    test('offline after one visit, and a next build taken', () => offline(launch, origin, errors));
+});
+
+// Whatever ran: what the page asked for and what went wrong in it.
+describe('what the page loaded', () => {
+    test('no request outside the page', () => {
+        check(outside.length === 0, `requests outside the page: ${outside.join(', ')}`);
+    });
+    test('only its own files, and all of them', () => {
+        const unknown = served.filter((p) => !siteFiles[p]);
+        check(unknown.length === 0, `requests for files the page does not have: ${unknown.join(', ')}`);
+        check(['/', '/ruhalo.js', '/ruhalo.wasm'].every((p) => served.includes(p)),
+              `the page loaded its files: ${served.join(', ')}`);
+    });
+    test('no error in the page', () => {
+        check(errors.length === 0, `errors in the page: ${errors.join('; ')}`);
+    });
+    test('within its budget of 120 KB', () => {
+        // The budget: every file the page loaded (its worker keeps the same), together.
+        const loaded = [...new Set(served)].filter((p) => siteFiles[p] && p !== '/')
+            .map((p) => [siteFiles[p][0], fs.statSync(path.join(site, siteFiles[p][0])).size]);
+        const bytes = loaded.reduce((sum, [, size]) => sum + size, 0);
+        check(bytes < 120 * 1024, `the page loads ${bytes} bytes, over 120 KB: ${loaded.join('; ')}`);
+        console.log(`the page loads ${loaded.length} files, ${bytes} bytes`);
+    });
 });

@@ -1,0 +1,103 @@
+// Writes the numbers the page's script shares with the core as a script of
+// constants (page_constants.js), so that the page takes them from the core's
+// own headers: the screen's size, the waits as the display port numbers them,
+// and the keystrokes of the keys the page maps.
+//
+// ruhalo_page_constants OUT.js
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "console/keys.hpp"
+#include "console/ports.hpp"
+#include "frontends/raster/raster.hpp"
+
+namespace {
+
+namespace key = ruhalo::key;
+using ruhalo::Wait;
+
+struct Named {
+    const char* name;
+    int value;
+};
+
+// A browser's key name and the scan code the core gives that key.
+constexpr Named kScans[] = {
+    {"Home", key::kHome},      {"ArrowUp", key::kUp},       {"PageUp", key::kPgUp},
+    {"ArrowLeft", key::kLeft}, {"ArrowRight", key::kRight}, {"End", key::kEnd},
+    {"ArrowDown", key::kDown}, {"PageDown", key::kPgDn},    {"Insert", key::kIns},
+    {"Delete", key::kDel},
+};
+// With Ctrl held.
+constexpr Named kCtrlScans[] = {
+    {"ArrowLeft", key::kCtrlLeft},
+    {"ArrowRight", key::kCtrlRight},
+    {"End", key::kCtrlEnd},
+};
+// Keys that are one character code.
+constexpr Named kPlain[] = {
+    {"Enter", key::kEnter},
+    {"Backspace", key::kBackspace},
+    {"Tab", key::kTab},
+    {"Escape", key::kEsc},
+};
+constexpr Named kWaits[] = {
+    {"LINE", static_cast<int>(Wait::kLine)},   {"KEY", static_cast<int>(Wait::kKey)},
+    {"PAUSE", static_cast<int>(Wait::kPause)}, {"TIMED_PAUSE", static_cast<int>(Wait::kTimedPause)},
+    {"FRAME", static_cast<int>(Wait::kFrame)},
+};
+
+template <std::size_t N>
+std::string object(const Named (&entries)[N])
+{
+    std::string out = "{";
+    for (std::size_t i = 0; i < N; ++i) {
+        out += (i ? ", " : "") + std::string(entries[i].name) + ": " +
+               std::to_string(entries[i].value);
+    }
+    return out + "}";
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::cerr << "usage: ruhalo_page_constants OUT.js\n";
+        return 2;
+    }
+    namespace raster = ruhalo::raster;
+    std::string text =
+        "// Made by the build from the core's headers (page_constants.cpp): do not edit.\n"
+        "const ROWS = " +
+        std::to_string(ruhalo::kRows) + ", COLS = " + std::to_string(ruhalo::kCols) +
+        ", CELL_WIDTH = " + std::to_string(raster::kCellWidth) +
+        ", CELL_HEIGHT = " + std::to_string(raster::kCellHeight) +
+        ", WIDTH = " + std::to_string(raster::kWidth) +
+        ", HEIGHT = " + std::to_string(raster::kHeight) +
+        ";\n"
+        "const WAIT = " +
+        object(kWaits) +
+        ";\n"
+        "const SCAN = " +
+        object(kScans) +
+        ";\n"
+        "const CTRL_SCAN = " +
+        object(kCtrlScans) +
+        ";\n"
+        "const PLAIN = " +
+        object(kPlain) +
+        ";\n"
+        // F1 to F10 and F11, F12: their scan codes run on from these.
+        "const F1_SCAN = " +
+        std::to_string(key::kF1) + ", F11_SCAN = " + std::to_string(key::kF11) + ";\n";
+    std::ofstream out(argv[1], std::ios::binary);
+    out << text;
+    out.close();
+    if (!out) {
+        std::cerr << "ruhalo_page_constants: cannot write " << argv[1] << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,195 @@
+// The keys: a physical keyboard, the text field that carries an on-screen
+// keyboard's typing, taps, and the touch screen's key row. Each press becomes
+// the keystroke the core reads (console/keys.hpp: a character's code page 437
+// code, or 0 and a scan code).
+
+const modifiers = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'CapsLock', 'NumLock',
+                           'ScrollLock', 'Meta', 'OS']);
+// The Ctrl+letters of the line editor; the browser keeps the others.
+const ctrlLetters = 'bcefknru';
+
+function functionKey(key) {
+    const m = /^F([1-9]|1[0-2])$/.exec(key);
+    if (!m) return 0;
+    const n = Number(m[1]);
+    return n <= 10 ? F1_SCAN + n - 1 : F11_SCAN + n - 11;
+}
+
+// The keystroke of a key by its name, with no modifier held (the key row's keys).
+function namedKey(name) {
+    return PLAIN[name] !== undefined ? [PLAIN[name]] : SCAN[name] ? [0, SCAN[name]] : null;
+}
+
+// The keystroke of a keydown: an array of bytes, [] for a press that yields
+// none, or null for a key the game leaves to the browser.
+function keystroke(event) {
+    const key = event.key;
+    const ctrl = event.ctrlKey && !event.altKey;
+    const alt = event.altKey && !event.ctrlKey;
+    if (modifiers.has(key)) return [];
+    if (event.metaKey) return null;
+    if ((key === 'Pause' || key === 'Cancel') && event.ctrlKey) return [0, 0];
+    if (ctrl && CTRL_SCAN[key]) return [0, CTRL_SCAN[key]];
+    if (SCAN[key]) return [0, SCAN[key]];
+    if (PLAIN[key] !== undefined) return event.ctrlKey || alt ? null : [PLAIN[key]];
+    const f = functionKey(key);
+    if (f) return [0, f];
+    const point = key.codePointAt(0);
+    if (point === undefined || String.fromCodePoint(point) !== key) return null;
+    const lower = key.toLowerCase();
+    if (ctrl) {
+        if (event.shiftKey || !ctrlLetters.includes(lower)) return null;
+        return [lower.charCodeAt(0) - 96];
+    }
+    if (alt) {
+        const s = Module._ruhalo_alt_scan(lower.charCodeAt(0));
+        return s ? [0, s] : null;
+    }
+    const code = Module._ruhalo_cp437(point);
+    if (code < 0) {
+        page.beep();
+        return null;
+    }
+    return [code];
+}
+
+function send(bytes) {
+    if (page.over || !runtimeReady) return;
+    press(bytes);
+}
+
+// Typed text that came as text (an on-screen keyboard, a paste, a
+// composition's end): each character a keystroke through code page 437.
+function sendText(typed) {
+    if (!typed) return;
+    for (const ch of typed) {
+        if (ch === '\n' || ch === '\r') {
+            send([PLAIN.Enter]);
+            continue;
+        }
+        const code = runtimeReady ? Module._ruhalo_cp437(ch.codePointAt(0)) : -1;
+        if (code > 0) {
+            send([code]);
+        } else {
+            page.beep();
+        }
+    }
+}
+
+let echo = null;  // what the key now down has sent already, as takeInput names it
+
+window.addEventListener('keydown', function (event) {
+    wakeAudio();
+    // As in the window: F11 or Alt+Enter switch fullscreen and do not reach the game.
+    if (event.key === 'F11' || (event.key === 'Enter' && event.altKey)) {
+        event.preventDefault();
+        toggleFullscreen();
+        return;
+    }
+    // A keyboard that composes or does not say its key (Android's send
+    // keyCode 229 and "Unidentified") brings its text as input: taken there.
+    if (event.isComposing || event.keyCode === 229 || event.key === 'Unidentified' ||
+        event.key === 'Process' || event.key === 'Dead') {
+        return;
+    }
+    // Shift+Tab leaves the game for the page's own buttons; in the bar,
+    // Tab, Enter and the space bar stay theirs.
+    if (event.key === 'Tab' && event.shiftKey) return;
+    const inBar = event.target && event.target.closest && event.target.closest('#bar');
+    if (inBar && (event.key === 'Tab' || event.key === 'Enter' || event.key === ' ')) return;
+    if (page.over || !runtimeReady) return;
+    const bytes = keystroke(event);
+    // A character key's text never goes on to the text field: the game had it.
+    const character = Array.from(event.key).length === 1 && !event.ctrlKey && !event.metaKey;
+    if (bytes === null) {
+        if (character) event.preventDefault();
+        return;
+    }
+    // Function keys other than those stay the browser's, though the game sees them.
+    if (!/^F\d+$/.test(event.key) && !modifiers.has(event.key)) event.preventDefault();
+    // Some on-screen keyboards send the text as well, whatever the page says:
+    // until the key comes up, that same text is the key's, not new typing.
+    echo = character ? 'text ' + event.key : event.key === 'Enter' ? 'break'
+                                           : event.key === 'Backspace' ? 'back' : null;
+    press(bytes);
+});
+window.addEventListener('keyup', function () { echo = null; });
+
+// The text field: what a keyboard typed into it reaches the game once, in
+// order, and the field is emptied. A change the browser offers first
+// (beforeinput) is taken and cancelled, so no input follows it; one it
+// cannot cancel is taken from the input that follows. A composition
+// (predictive text) is left to grow and taken whole at its end.
+const composed = new Set(['insertCompositionText', 'insertFromComposition', 'deleteCompositionText']);
+let composing = false;
+function takeInput(event) {
+    const kind = event.inputType || '';
+    const data = event.data !== null && event.data !== undefined ? event.data
+                 : event.dataTransfer ? event.dataTransfer.getData('text/plain') : '';
+    const said = kind === 'insertLineBreak' || kind === 'insertParagraph' ? 'break'
+                 : kind === 'deleteContentBackward' ? 'back' : 'text ' + data;
+    if (echo !== null && said === echo) {
+        echo = null;
+        return;
+    }
+    if (kind === 'insertLineBreak' || kind === 'insertParagraph') {
+        send([PLAIN.Enter]);
+    } else if (kind === 'deleteContentBackward' || kind === 'deleteWordBackward' ||
+               kind === 'deleteSoftLineBackward') {
+        send([PLAIN.Backspace]);
+    } else if (kind === 'deleteContentForward' || kind === 'deleteWordForward') {
+        send([0, SCAN.Delete]);
+    } else if (kind.indexOf('insert') === 0 && kind !== 'insertReplacementText') {
+        // (A replacement, such as a correction, would change text the game
+        // already has: the field holds none of it to replace.)
+        sendText(data);
+    }
+}
+typing.addEventListener('beforeinput', function (event) {
+    wakeAudio();
+    if (composing || event.isComposing || composed.has(event.inputType) || !event.cancelable) return;
+    event.preventDefault();
+    takeInput(event);
+});
+typing.addEventListener('input', function (event) {
+    if (composing || event.isComposing) return;
+    if (!composed.has(event.inputType)) takeInput(event);
+    typing.value = '';
+});
+typing.addEventListener('compositionstart', function () { composing = true; });
+typing.addEventListener('compositionend', function (event) {
+    composing = false;
+    sendText(event.data);
+    typing.value = '';
+});
+
+// A tap or a click on the picture (or the text view): the core decides
+// what it does (it ends the title, a key wait and a pause); at a menu's
+// prompt it opens the on-screen keyboard, focused within the tap itself.
+// Taking no focus from the field keeps an open keyboard open.
+function keepFocus(event) { event.preventDefault(); }
+function tapped() {
+    wakeAudio();
+    if (page.over || !runtimeReady) return;
+    if (lastWait === WAIT.LINE) {
+        // Focus again: a keyboard the player closed reopens only on a new focus.
+        if (document.activeElement === typing) typing.blur();
+        typing.focus({preventScroll: true});
+    }
+    send(TAP);
+}
+stage.addEventListener('mousedown', keepFocus);
+stage.addEventListener('click', tapped);
+text.addEventListener('click', function () {
+    if (!window.getSelection || String(window.getSelection()) === '') tapped();
+});
+// The touch screen's key row: each button sends its key's keystroke, as the
+// physical key would.
+Array.prototype.forEach.call(document.querySelectorAll('#keys button'), function (button) {
+    const bytes = namedKey(button.dataset.key);
+    button.addEventListener('mousedown', keepFocus);
+    button.addEventListener('click', function () {
+        wakeAudio();
+        send(bytes);
+    });
+});

@@ -1,0 +1,132 @@
+// The picture: the module's pixels on the canvas, the cursor's blink, and the
+// picture fitted to the stage.
+
+const canvas = document.getElementById('screen');
+const frame = document.getElementById('picture');
+const context = canvas.getContext('2d', {alpha: false});
+const picture = context.createImageData(WIDTH, HEIGHT);
+// The cursor's blink: a cell-sized canvas over the cursor's cell holds that
+// cell with the cursor hidden, and the page's style shows it 125 ms out of
+// every 250 (a CSS animation: no timer, no animation frame, no script). It
+// lies in the picture's own pixels, so it is moved and scaled with the
+// picture, to the device pixel.
+const cursor = document.getElementById('cursor');
+const cursorContext = cursor.getContext('2d', {alpha: false});
+const hiddenCell = cursorContext.createImageData(CELL_WIDTH, CELL_HEIGHT);
+// Between whole steps of device pixels the canvases hold the picture
+// enlarged `enlarge` times, pixel by pixel, and the style reduces it
+// smoothly; these hold it at its own size for that.
+let enlarge = 1;
+function scratchContext(width, height) {
+    const scratch = document.createElement('canvas');
+    scratch.width = width;
+    scratch.height = height;
+    return scratch.getContext('2d', {alpha: false});
+}
+const sourceContext = scratchContext(WIDTH, HEIGHT);
+const cellSourceContext = scratchContext(CELL_WIDTH, CELL_HEIGHT);
+
+// An image into a canvas at the whole enlargement, pixel by pixel, through
+// a scratch canvas of the image's own size.
+function paintEnlarged(target, image, scratch) {
+    if (enlarge === 1) {
+        target.putImageData(image, 0, 0);
+        return;
+    }
+    scratch.putImageData(image, 0, 0);
+    target.imageSmoothingEnabled = false;
+    target.drawImage(scratch.canvas, 0, 0, image.width * enlarge, image.height * enlarge);
+}
+function paintPicture() { paintEnlarged(context, picture, sourceContext); }
+function paintCell() { paintEnlarged(cursorContext, hiddenCell, cellSourceContext); }
+function placeCell(mark) {
+    cursor.style.left = (mark.col - 1) * CELL_WIDTH * enlarge + 'px';
+    cursor.style.top = (mark.row - 1) * CELL_HEIGHT * enlarge + 'px';
+}
+
+page.show = function (pixels, cells, row, col, inserting, color, hidden) {
+    picture.data.set(pixels);
+    paintPicture();
+    const before = page.shown.mark;
+    const mark = row ? {row: row, col: col, inserting: !!inserting, color: color} : null;
+    page.shown = {cells: cells.slice(), mark: mark};
+    showText(cells);
+    if (!mark) {
+        cursor.hidden = true;
+        return;
+    }
+    hiddenCell.data.set(hidden);
+    paintCell();
+    placeCell(mark);
+    cursor.hidden = false;
+    // As in the window, a cursor that moves or changes shows at once, then blinks.
+    const moved = !before || before.row !== mark.row || before.col !== mark.col ||
+                  before.inserting !== mark.inserting || before.color !== mark.color;
+    if (moved && cursor.getAnimations) {
+        cursor.getAnimations().forEach(function (blink) { blink.currentTime = 0; });
+    }
+};
+
+// The picture fills the stage: by the largest whole factor of device
+// pixels where that fills at least 85% of the stage along its limiting
+// side, otherwise at the exact fitting scale, drawn crisply (the canvases
+// enlarged by a whole factor, pixel by pixel, then reduced smoothly). It
+// lies on whole device pixels, centred, black around (as the window
+// places its picture). The picture keeps its CSS pixels and a transform
+// moves and scales it: lengths in the page's layout would be rounded to
+// 64ths of a CSS pixel, a hair off the device pixel, where the picture and
+// the cursor's canvas (drawn apart, as it blinks) could land a pixel apart.
+function fit() {
+    const ratio = window.devicePixelRatio || 1;
+    const box = stage.getBoundingClientRect();
+    const width = Math.round(box.width * ratio);
+    const height = Math.round(box.height * ratio);
+    if (!width || !height) return;  // the text view shows instead
+    const exact = Math.min(width / WIDTH, height / HEIGHT);
+    const whole = Math.floor(exact);
+    const crisp = whole >= 1 && whole >= 0.85 * exact;
+    const scale = crisp ? whole : exact;
+    const k = crisp ? 1 : Math.max(1, Math.ceil(exact));
+    if (k !== enlarge) {
+        enlarge = k;
+        canvas.width = WIDTH * k;
+        canvas.height = HEIGHT * k;
+        cursor.width = CELL_WIDTH * k;
+        cursor.height = CELL_HEIGHT * k;
+        [frame, canvas].forEach(function (element) {
+            element.style.width = WIDTH * k + 'px';
+            element.style.height = HEIGHT * k + 'px';
+        });
+        cursor.style.width = CELL_WIDTH * k + 'px';
+        cursor.style.height = CELL_HEIGHT * k + 'px';
+        paintPicture();
+        paintCell();
+        if (page.shown.mark) placeCell(page.shown.mark);
+    }
+    frame.classList.toggle('smooth', !crisp);
+    const left = Math.floor((width - WIDTH * scale) / 2);
+    const top = Math.floor((height - HEIGHT * scale) / 2);
+    frame.style.transform = 'translate(' + left / ratio + 'px, ' + top / ratio + 'px) scale(' +
+                            scale / (k * ratio) + ')';
+}
+// Over an on-screen keyboard: where the browser does not shrink the page
+// for it, the visual viewport says how much is left (unless pinch-zoomed).
+const visual = window.visualViewport;
+function refit() {
+    if (visual) {
+        const zoomed = Math.abs(visual.scale - 1) > 0.01;
+        document.body.style.height = zoomed || visual.height >= window.innerHeight ? ''
+                                                                                    : visual.height + 'px';
+    }
+    fit();
+}
+window.addEventListener('resize', refit);
+if (visual) visual.addEventListener('resize', refit);
+document.addEventListener('fullscreenchange', function () {
+    // In fullscreen the Keyboard Lock API lets Ctrl+N and Esc reach the game.
+    if (document.fullscreenElement && navigator.keyboard && navigator.keyboard.lock) {
+        navigator.keyboard.lock().catch(function () {});
+    }
+    refit();
+});
+refit();
