@@ -12,6 +12,9 @@ set -euo pipefail
 [ $# -ge 1 ] || { echo "usage: fresh_root.sh REVISION..." >&2; exit 2; }
 [ "$(id -u)" = 0 ] || { echo "fresh_root.sh: needs root (debootstrap, chroot)" >&2; exit 1; }
 source=$(cd "$(dirname "$0")/.." && pwd)
+# Each revision as the commit it names now, whatever is committed meanwhile.
+commits=()
+for revision in "$@"; do commits+=("$(git -C "$source" rev-parse --short "$revision^{commit}")"); done
 work=$(mktemp -d /var/tmp/ruhalo-fresh.XXXXXX)
 sock=ruhalo-fresh-$$
 root=
@@ -63,7 +66,7 @@ cp /etc/resolv.conf "$work/base/etc/resolv.conf"
 echo "| revision | to the title | root on disk | Installed-Size | packages | .debs kept | build |"
 echo "|---|---|---|---|---|---|---|"
 n=0
-for revision in "$@"; do
+for revision in "${commits[@]}"; do
     n=$((n + 1))
     root=$work/root$n
     cp -a "$work/base" "$root"
@@ -94,7 +97,7 @@ for revision in "$@"; do
     done
     tmux -L "$sock" kill-server 2>/dev/null || true
     sleep 1
-    echo "| $(git -C "$source" rev-parse --short "$revision") | $seconds | +$(mb $(( $(kb "$root") - du0 ))) |" \
+    echo "| $revision | $seconds | +$(mb $(( $(kb "$root") - du0 ))) |" \
          "+$(mb $(( $(installed) - size0 ))) | +$(( $(packages) - count0 )) |" \
          "$(mb "$(kb "$root/var/cache/apt/archives")") | $(mb "$(kb "$root/src/build")") |"
     unmount
