@@ -131,6 +131,18 @@ TEST(Charset, DecodesTypedLines)
     EXPECT_EQ(Charset{"UTF-8"}.decode("a\xff"), "a\xef\xbf\xbd");
 }
 
+// Input in pieces: a character of a multibyte set cut between two reads waits
+// for its rest; cut off by the end of the line it is no character.
+TEST(Charset, DecodesPiecesOfLinesAsTheyCome)
+{
+    Charset gb{"GB18030"};  // à is A8 A4 there
+    ASSERT_EQ(gb.kind(), Charset::Kind::kIconv);
+    EXPECT_EQ(gb.decodePart("p\xa8", false), "p");
+    EXPECT_EQ(gb.decodePart("\xa4iv\xa8\xa4", true), "àivà");
+    EXPECT_EQ(gb.decodePart("a\xa8", true), "a\xef\xbf\xbd");
+    EXPECT_EQ(gb.decodePart("b", true), "b");  // nothing held over from the line before
+}
+
 // The time of day stays at 12:34:56.78, so the rolls are always the same.
 class FixedTimeClock : public Clock {
 public:
@@ -285,6 +297,42 @@ TEST(PlainGame, EndOfInputEndsTheGameAtOnce)
         const Played played = play(c.input);
         EXPECT_EQ(played.out, c.transcript) << c.name;
         EXPECT_EQ(played.status, 0) << c.name;
+    }
+}
+
+// The editing keys typed inside a line are the game's own: a line with them
+// plays exactly as the line the full-screen editor makes of them; an escape
+// sequence that is no key, and Up, are dropped with one BEL.
+TEST(PlainGame, EditingKeysInALineAreTheEditorsOwn)
+{
+    struct EditCase {
+        const char* name;
+        std::string typed;
+        std::string line;  // what the editor makes of it
+        bool beep;
+    };
+    const EditCase cases[] = {
+        {"OneLeft", "1\x1b[D", "1", false},
+        {"OneHomeDelTwo", "1\x1b[H\x1b[3~2", "2", false},
+        {"OverwriteAfterHome", "x\x1bOH6", "6", false},
+        {"InsertThenDel", "2\x1b[1~\x1b[2~6\x1b[3~", "6", false},
+        {"LeftBackspace", "61\x1b[D\x7f", "1", false},
+        {"CtrlLetters", "16\x0b\x12\x05", "", false},  // Ctrl+K home, Ctrl+R, Ctrl+E to the end
+        {"WordLeftCtrlEnd", "6 zz\x1b[1;5D\x1b[1;5F", "6 ", false},
+        {"EscAloneEmptiesTheLine", "9\x1b", "", false},
+        {"UnknownSequence", "6\x1b[99z", "6", true},
+        {"UpBeeps", "\x1b[A6", "6", true},
+        {"TooLong", std::string(300, 'x'), std::string(255, 'x'), true},
+    };
+    for (const EditCase& c : cases) {
+        const Played typed = play("\n\n" + c.typed + "\nq\n\n");
+        const Played plain = play("\n\n" + c.line + "\nq\n\n");
+        std::string out = typed.out;
+        const std::size_t bell = out.find('\a');
+        EXPECT_EQ(bell != std::string::npos, c.beep) << c.name;
+        if (bell != std::string::npos) out.erase(bell, 1);
+        EXPECT_EQ(out.find('\a'), std::string::npos) << c.name << ": one BEL";
+        EXPECT_EQ(out, plain.out) << c.name;
     }
 }
 

@@ -257,9 +257,11 @@ check_install_and_play()
     local prefix="$tmp/a prefix"
     install_into "$prefix"
     play "$prefix/bin/ruhalo"
-    # Without a terminal it does not start: status 1 and a word on standard error.
+    # Without a terminal it does not start: status 1 and a word on standard error
+    # (under a full terminal type: the caller's TERM=dumb would choose plain text).
     local status=0
-    timeout 20 "$prefix/bin/ruhalo" </dev/null >"$tmp/out" 2>"$tmp/err" || status=$?
+    TERM=xterm-256color timeout 20 "$prefix/bin/ruhalo" </dev/null >"$tmp/out" 2>"$tmp/err" ||
+        status=$?
     [ "$status" = 1 ] || fail "without a terminal, ruhalo ended with status $status, not 1"
     [ -s "$tmp/err" ] || fail "without a terminal, ruhalo said nothing on standard error"
     echo "without a terminal: status 1, \"$(head -1 "$tmp/err")\""

@@ -36,11 +36,31 @@ using Clock = std::chrono::steady_clock;
 const std::map<std::string, std::string> kUtf8{{"LANG", "C.UTF-8"}, {"TERM", "xterm-256color"}};
 const std::string kBreak = "*Break*\nHit any key to return to system\n";
 
+// Where the program's standard descriptors go instead of our pipes.
+struct Streams {
+    std::string input;        // a file to read instead of our pipe
+    std::string output;       // a file to write instead of our pipe
+    std::vector<int> closed;  // descriptors closed before it starts
+};
+Streams inputFrom(std::string path)
+{
+    return {std::move(path), {}, {}};
+}
+Streams outputTo(std::string path)
+{
+    return {{}, std::move(path), {}};
+}
+Streams closing(std::vector<int> fds)
+{
+    return {{}, {}, std::move(fds)};
+}
+
 // The program with its standard input, output and error on pipes of ours.
 class Program {
 public:
     explicit Program(std::vector<std::string> args,
-                     const std::map<std::string, std::string>& env = kUtf8)
+                     const std::map<std::string, std::string>& env = kUtf8,
+                     const Streams& streams = {})
     {
         int in[2];
         int out[2];
@@ -54,6 +74,9 @@ public:
             ::dup2(in[0], 0);
             ::dup2(out[1], 1);
             ::dup2(err[1], 2);
+            if (!streams.input.empty()) ::dup2(::open(streams.input.c_str(), O_RDONLY), 0);
+            if (!streams.output.empty()) ::dup2(::open(streams.output.c_str(), O_WRONLY), 1);
+            for (int fd : streams.closed) ::close(fd);
             ::clearenv();
             ::setenv("PATH", "/usr/bin:/bin", 1);
             for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
@@ -131,15 +154,9 @@ public:
     std::chrono::microseconds cpu() const { return cpu_; }
 
     // Voluntary context switches so far: each is a wake-up from a blocking wait.
-    long wakeUps() const
-    {
-        std::ifstream status{"/proc/" + std::to_string(pid_) + "/status"};
-        std::string line;
-        while (std::getline(status, line)) {
-            if (line.starts_with("voluntary_ctxt_switches:")) return std::stol(line.substr(24));
-        }
-        return -1;
-    }
+    long wakeUps() const { return statusField("voluntary_ctxt_switches:"); }
+    // The peak of its resident memory so far, in kB.
+    long peakKb() const { return statusField("VmHWM:"); }
 
     std::string out;
     std::string err;
@@ -155,6 +172,16 @@ private:
         if (n <= 0) return false;
         out.append(buffer, static_cast<std::size_t>(n));
         return true;
+    }
+
+    long statusField(std::string_view name) const
+    {
+        std::ifstream status{"/proc/" + std::to_string(pid_) + "/status"};
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.starts_with(name)) return std::stol(line.substr(name.size()));
+        }
+        return -1;
     }
 
     pid_t pid_ = -1;
@@ -180,12 +207,15 @@ struct LineCase {
 
 TEST(PlainCommandLine, OptionsAsUsersExpect)
 {
-    const std::string usage = "usage: ruhalo [--plain | --help | --version]\n";
+    const std::string usage = "usage: ruhalo [--plain] [--bell] | --help | --version\n";
     const LineCase cases[] = {
         {"Version", {"--version"}, "ruhalo " RUHALO_VERSION "\n", "", 0},
         {"Unknown", {"--colour"}, "", usage, 2},
         {"Short", {"-p"}, "", usage, 2},
         {"Extra", {"--plain", "x"}, "", usage, 2},
+        {"Twice", {"--plain", "--plain"}, "", usage, 2},
+        {"BellTwice", {"--bell", "--plain", "--bell"}, "", usage, 2},
+        {"HelpWithMore", {"--help", "--plain"}, "", usage, 2},
     };
     for (const LineCase& c : cases) {
         Program p{c.args};
@@ -197,6 +227,7 @@ TEST(PlainCommandLine, OptionsAsUsersExpect)
     EXPECT_TRUE(exitedWith(help.waitExit(), 0));
     EXPECT_TRUE(help.out.starts_with(usage)) << help.out;
     EXPECT_NE(help.out.find("--plain"), std::string::npos);
+    EXPECT_NE(help.out.find("--bell"), std::string::npos);
     EXPECT_EQ(help.err, "");
 }
 
@@ -470,6 +501,203 @@ TEST(PlainProgram, OnATerminalALineTypedAheadDoesNotEndAPause)
     const auto status = t.waitExit();
     ASSERT_TRUE(status.has_value());
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+}
+
+struct StreamCase {
+    const char* name;
+    std::vector<std::string> args;
+    Streams streams;
+    int status;
+    std::string err;  // the whole of standard error; "?..." only its start after '?'
+};
+
+// Closed standard descriptors, a full disk, a directory for input: no hang and
+// no reading of its own output; a closed input is the end of the input; a
+// failed write or read is one line and status 1, as the GNU tools do.
+TEST(ProgramStreams, ClosedDescriptorsAndErrorsAsTheGnuToolsDo)
+{
+    const std::string full = "ruhalo: write error: No space left on device\n";
+    const std::string closed = "ruhalo: write error: Bad file descriptor\n";
+    const std::string terminal = "?ruhalo: standard input and output must be a terminal";
+    const StreamCase cases[] = {
+        {"PlainInputClosed", {"--plain"}, closing({0}), 0, ""},
+        {"PlainInputAndOutputClosed", {"--plain"}, closing({0, 1}), 1, closed},
+        {"PlainAllThreeClosed", {"--plain"}, closing({0, 1, 2}), 1, ""},
+        {"PlainOutputFull", {"--plain"}, outputTo("/dev/full"), 1, full},
+        {"HelpOutputFull", {"--help"}, outputTo("/dev/full"), 1, full},
+        {"VersionOutputFull", {"--version"}, outputTo("/dev/full"), 1, full},
+        {"HelpOutputClosed", {"--help"}, closing({1}), 1, closed},
+        {"VersionOutputClosed", {"--version"}, closing({1}), 1, closed},
+        {"DirectoryAsInput",
+         {"--plain"},
+         inputFrom("/"),
+         1,
+         "ruhalo: read error: Is a directory\n"},
+        {"TerminalInputClosed", {}, closing({0}), 1, terminal},
+        {"TerminalInputAndOutputClosed", {}, closing({0, 1}), 1, terminal},
+        {"TerminalAllThreeClosed", {}, closing({0, 1, 2}), 1, ""},
+    };
+    for (const StreamCase& c : cases) {
+        Program p{c.args, kUtf8, c.streams};
+        p.closeInput();  // the pipe, where the program still reads it: the end of the input
+        const auto status = p.waitExit(5s);
+        ASSERT_TRUE(status.has_value()) << c.name << ": still running after 5 s";
+        EXPECT_TRUE(exitedWith(status, c.status)) << c.name << ": status " << *status;
+        if (c.err.starts_with('?')) {
+            EXPECT_TRUE(p.err.starts_with(c.err.substr(1))) << c.name << ": " << p.err;
+            EXPECT_NE(p.err.find("ruhalo --plain"), std::string::npos) << c.name << ": " << p.err;
+            EXPECT_EQ(p.err.find('\n'), p.err.size() - 1) << c.name << ": one line";
+        } else {
+            EXPECT_EQ(p.err, c.err) << c.name;
+        }
+        // With its input closed the game shows its title and ends there.
+        if (std::string_view{c.name} == "PlainInputClosed") {
+            EXPECT_EQ(p.out, kTitle) << p.out;
+        }
+    }
+}
+
+// Emacs' shell buffer shows a BEL as ^G: under INSIDE_EMACS there is none
+// unless --bell asks for it.
+TEST(PlainProgram, NoBellInsideEmacsUnlessAskedFor)
+{
+    struct BellCase {
+        const char* name;
+        std::vector<std::string> args;
+        bool emacs;
+        bool bell;
+    };
+    const BellCase cases[] = {
+        {"Outside", {"--plain"}, false, true},
+        {"InsideEmacs", {"--plain"}, true, false},
+        {"InsideEmacsAsked", {"--plain", "--bell"}, true, true},
+        {"InsideEmacsAskedFirst", {"--bell", "--plain"}, true, true},
+    };
+    for (const BellCase& c : cases) {
+        std::map<std::string, std::string> env = kUtf8;
+        if (c.emacs) env["INSIDE_EMACS"] = "29.1,comint";
+        Program p{c.args, env};
+        p.send("\n\n\x1b[A\nq\n\n");  // Up beeps at the prompt
+        p.closeInput();
+        ASSERT_TRUE(exitedWith(p.waitExit(), 0)) << c.name;
+        EXPECT_EQ(p.out.find('\a') != std::string::npos, c.bell) << c.name;
+    }
+}
+
+// Terminal types that cannot place the cursor play plain lines, as TERM=dumb does.
+TEST(ProgramStreams, CursorlessTerminalTypesPlayPlainLines)
+{
+    for (const char* term : {"dumb", "glasstty", "tty33"}) {
+        Program p{{}, {{"LANG", "C.UTF-8"}, {"TERM", term}}};
+        p.send("\n\nq\n\n");
+        p.closeInput();
+        ASSERT_TRUE(exitedWith(p.waitExit(), 0)) << term << ": " << p.err;
+        EXPECT_TRUE(p.out.starts_with(kTitle + kIntro + mapBlock(1, "1500", 0))) << term;
+        EXPECT_TRUE(p.out.ends_with(kFarewell)) << term;
+    }
+}
+
+struct FloodCase {
+    const char* name;
+    std::string before;  // what brings the game to the wait
+    std::string shown;   // the output once it waits there
+    std::string after;   // what follows the flood's line end
+};
+
+// Anything that arrives keeps memory within twice what the game held at its
+// first wait: a 16 MB line keeps the 255 characters the prompt takes (the rest
+// is dropped with one BEL), and the game answers once the line ends.
+TEST(ProgramStreams, ALongLineKeepsMemoryBounded)
+{
+    const std::string map = kTitle + kIntro + mapBlock(1, "1500", 0);
+    const FloodCase cases[] = {
+        {"AtTheMap", "\n\n", map, "\a\n" + mapBlock(1, "1500", 0)},
+        {"AtTheTitle", "", kTitle, kIntro},
+    };
+    const std::string flood(16 << 20, 'x');
+    for (const FloodCase& c : cases) {
+        Program p{{"--plain"}};
+        p.send(c.before);
+        ASSERT_TRUE(p.waitForEnd(c.shown)) << c.name << ": " << p.out;
+        const long start = p.peakKb();
+        const auto begun = Clock::now();
+        p.send(flood);
+        p.send("\n");
+        ASSERT_TRUE(p.waitForEnd(c.after, 30s)) << c.name << ": " << p.out.substr(c.shown.size());
+        EXPECT_EQ(p.out, c.shown + c.after) << c.name;
+        const long peak = p.peakKb();
+        std::cout
+            << "16 MB line " << c.name << ": peak " << start << " kB -> " << peak << " kB in "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begun).count()
+            << " ms\n";
+        EXPECT_LE(peak, 2 * start) << c.name;
+    }
+    Program zero{{"--plain"}, kUtf8, inputFrom("/dev/zero")};
+    ASSERT_TRUE(zero.waitForEnd(kTitle));
+    const long start = zero.peakKb();
+    std::this_thread::sleep_for(3s);
+    const long peak = zero.peakKb();
+    std::cout << "/dev/zero for 3 s: peak " << start << " kB -> " << peak << " kB\n";
+    EXPECT_LE(peak, 2 * start);
+    EXPECT_FALSE(zero.waitExit(0ms).has_value()) << "still at its title";
+}
+
+// On a terminal the keys typed inside a line are the game's own editing keys,
+// as in the full-screen game: the line is what its editor makes of them. An
+// escape sequence that is no key is dropped whole with one BEL.
+TEST(PlainProgram, OnATerminalTheEditingKeysAreTheGames)
+{
+    struct EditCase {
+        const char* name;
+        std::string typed;
+        const char* shows;  // the place the edited line leads to
+        int bells;
+    };
+    const EditCase cases[] = {
+        {"OneLeftEnter", "1\x1b[D\r", "Osta Don vankilaan", 0},
+        {"OneHomeDelTwo", "1\x1b[H\x1b[3~2\r", "Vaadi suojelurahaa", 0},
+        {"OneHomeInsTwoFromSs3", "3\x1bOH\x1b[2~6\x1b[3~\r", "Palkkaa ruhaloja", 0},
+        {"WordMoveAndCtrlEnd", "6 ab\x1b[1;5D\x1b[1;5F\r", "Palkkaa ruhaloja", 0},
+        {"UnknownSequenceDropped", "6\x1b[99z\r", "Palkkaa ruhaloja", 1},
+        {"UpBeepsAsFullScreen", "\x1b[A6\r", "Palkkaa ruhaloja", 1},
+    };
+    for (const EditCase& c : cases) {
+        e2e::Options o;
+        o.env = {{"TERM", "dumb"}, {"LANG", "C.UTF-8"}};
+        e2e::PtySession t{o};
+        auto showing = [&](std::string_view text) {
+            return t.waitFor([&] { return t.screen().find(text) != std::string::npos; });
+        };
+        ASSERT_TRUE(showing("Roruvod - mafiapomon manageripeli")) << c.name;
+        t.send("\r");
+        ASSERT_TRUE(showing("keikkoja...")) << c.name;
+        t.send("\r");
+        ASSERT_TRUE(showing("Mafioso Rating")) << c.name;
+        t.pump(50ms);
+        const int bells = t.bells();
+        t.send(c.typed);
+        EXPECT_TRUE(showing(c.shows)) << c.name << ": " << t.screen();
+        t.pump(50ms);
+        EXPECT_EQ(t.bells() - bells, c.bells) << c.name;
+    }
+}
+
+// Lines typed on a terminal before the title are dropped, as the full-screen
+// game drops the keys typed before it.
+TEST(PlainProgram, OnATerminalALineTypedBeforeTheTitleIsDropped)
+{
+    e2e::Options o;
+    o.env = {{"TERM", "dumb"}, {"LANG", "C.UTF-8"}};
+    e2e::PtySession t{o};
+    t.send("x\r");  // at once: the program is still starting
+    auto screenHas = [&](std::string_view text) {
+        return t.screen().find(text) != std::string::npos;
+    };
+    ASSERT_TRUE(t.waitFor([&] { return screenHas("Roruvod - mafiapomon manageripeli"); }));
+    t.pump(300ms);
+    EXPECT_FALSE(screenHas("Woohoo!")) << "the title goes on: " << t.screen();
+    t.send("\r");
+    EXPECT_TRUE(t.waitFor([&] { return screenHas("Woohoo!"); })) << t.screen();
 }
 
 }  // namespace

@@ -855,6 +855,25 @@ async function desktopKeys(browser, origin, errors) {
     await settlePrompt('? kj');
     await page.keyboard.press('Escape');
     await settlePrompt('?');
+    // A megabyte pasted into the field: the page queues no more presses than
+    // the game's own queue takes, so its memory stays near where it was.
+    const heap = async () => (await devtools.send('Runtime.getHeapUsage')).usedSize;
+    const heapBefore = await heap();
+    await page.evaluate((n) => document.getElementById('typing').dispatchEvent(new InputEvent('beforeinput',
+        {inputType: 'insertText', data: 'x'.repeat(n), cancelable: true, bubbles: true})), 1 << 20);
+    const heapAfter = await heap();
+    console.log(`a 1 MB paste into the field: heap ${(heapBefore / 1024).toFixed(0)} kB before, ` +
+                `${(heapAfter / 1024).toFixed(0)} kB right after it`);
+    check(heapAfter - heapBefore < 4 << 20, `a 1 MB paste grew the heap by ${heapAfter - heapBefore} bytes`);
+    // The line's 255 characters end in column 18, three rows down.
+    let pasted = await state();
+    for (let i = 0; i < 1500 && !(pasted.mark && pasted.mark.col === 18); ++i) {
+        await sleep(10);
+        pasted = await state();
+    }
+    check(pasted.mark && pasted.mark.col === 18, 'a 1 MB paste: the line holds its 255 characters');
+    await page.keyboard.press('Escape');
+    await settlePrompt('?');
     await page.keyboard.press('Tab');
     let s = await settle('key');
     check(s.mark.col === 11, `desktop: Tab is the editor's (the cursor at ${s.mark.col})`);

@@ -48,7 +48,16 @@ page.wait = function (timeoutMs) {
     });
 };
 
+// At most as many presses as the core's queue takes: beyond them a paste
+// into the field is dropped as it arrives, with one beep.
+let overflowed = false;
+function queueFull() {
+    if (presses.length < QUEUE_CAPACITY) return (overflowed = false);
+    if (!overflowed) page.beep();
+    return (overflowed = true);
+}
 function press(bytes) {
+    if (queueFull()) return;
     presses.push(bytes);
     if (wake) wake();
 }
