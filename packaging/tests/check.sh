@@ -258,10 +258,9 @@ check_install_and_play()
     install_into "$prefix"
     play "$prefix/bin/ruhalo"
     # Without a terminal it does not start: status 1 and a word on standard error
-    # (under a full terminal type: the caller's TERM=dumb would choose plain text).
+    # (under the full terminal type set above: TERM=dumb would choose plain text).
     local status=0
-    TERM=xterm-256color timeout 20 "$prefix/bin/ruhalo" </dev/null >"$tmp/out" 2>"$tmp/err" ||
-        status=$?
+    timeout 20 "$prefix/bin/ruhalo" </dev/null >"$tmp/out" 2>"$tmp/err" || status=$?
     [ "$status" = 1 ] || fail "without a terminal, ruhalo ended with status $status, not 1"
     [ -s "$tmp/err" ] || fail "without a terminal, ruhalo said nothing on standard error"
     echo "without a terminal: status 1, \"$(head -1 "$tmp/err")\""
