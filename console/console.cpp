@@ -95,22 +95,15 @@ void Console::printText(std::string_view text)
     writeCodes(codes);
 }
 
-std::string_view Console::translate(std::string_view id, bool zoned)
-{
-    const CatalogueEntry* entry = findEntry(catalogue_, id);
-    if (watcher_) watcher_->lookedUp(id, entry != nullptr, zoned);
-    return entry ? entry->text : id;
-}
-
 void Console::printLine(std::string_view text)
 {
-    printText(translate(text));
+    printText(ruhalo::translate(catalogue_, text));
     lineEnd();
 }
 
 void Console::printZoned(std::string_view text)
 {
-    printText(translate(text, true));
+    printText(ruhalo::translate(catalogue_, text));
     const int c = col_ - 1;
     const int zone = 14 * (c / 14 + 1);
     if (zone + 14 <= kCols) {

@@ -16,16 +16,6 @@
 
 namespace ruhalo {
 
-// Sees every text the console looks up, whether its catalogue had it, and
-// whether a number follows it in the next print zone (printZoned).
-class LookupWatcher {
-public:
-    virtual void lookedUp(std::string_view id, bool found, bool zoned) = 0;
-
-protected:
-    ~LookupWatcher() = default;
-};
-
 class Console {
 public:
     enum class Limit { kNone, kOneSecond };
@@ -45,8 +35,6 @@ public:
     // catalogue's language (the Finnish message id itself with none).
     void setCatalogue(const Catalogue* catalogue) { catalogue_ = catalogue; }
     const Catalogue* catalogue() const { return catalogue_; }
-    std::string_view translate(std::string_view id, bool zoned = false);
-    void watchLookups(LookupWatcher* watcher) { watcher_ = watcher; }
 
     // The operations the screens use. Texts are UTF-8, one cell per character.
     void openScreen();
@@ -121,7 +109,6 @@ private:
     EndReason endReason_ = EndReason::kNone;
     Wait wait_ = Wait::kFrame;
     const Catalogue* catalogue_ = nullptr;
-    LookupWatcher* watcher_ = nullptr;
 };
 
 // The parsing of a typed line: the text, or nothing when the line is rejected

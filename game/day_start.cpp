@@ -69,6 +69,8 @@ Next IntroScreen(Game& game)
     con.clearScreen();
     con.setColor(7);
     printRows(con, {"", "", N_(" Olet juuri aloittanut uuden Roruvod-pelin! Woohoo!"), "",
+                    // TRANSLATORS: the sentence goes on in the next entry, on the next row; at
+                    // most 80 columns.
                     N_("  On suositeltavaa aluksi palkata pari ruhaloa huolehtimaan pomon"),
                     N_("  turvallisuudesta ja tekemään keikkoja..."), "", "", "", ""});
     con.waitKey();
@@ -131,7 +133,10 @@ Next DonSightingNews(Game& game)
     con.setColor(7);
     con.printLine();
     printDayLine(game);
-    printRows(con, {"", N_(" Vihollis Don on nähty lähiseuduilla! Jokunen ruhalo"),
+    printRows(con, {"",
+                    // TRANSLATORS: the sentence goes on in the next entry, on the next row; at most
+                    // 80 columns.
+                    N_(" Vihollis Don on nähty lähiseuduilla! Jokunen ruhalo"),
                     N_(" saattaa olla kuollut!!"), kSourcesPaid,
                     N_(" Taskuvarkaat tuovat sinulle 50 dollaria."), "", ""});
     s.money += 50;

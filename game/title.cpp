@@ -8,9 +8,14 @@ namespace ruhalo {
 
 namespace {
 
-constexpr std::string_view kCredit1 = N_("          Roruvod - mafiapomon manageripeli");
-constexpr std::string_view kCredit2 = N_("          Versio 0.2, 2026");
+constexpr std::string_view kCredit1 =
+    // TRANSLATORS: a line of the title screen: it ends by column 79, where the star border is.
+    N_("          Roruvod - mafiapomon manageripeli");
+constexpr std::string_view kCredit2 =
+    // TRANSLATORS: a line of the title screen: it ends by column 79, where the star border is.
+    N_("          Versio 0.2, 2026");
 constexpr std::string_view kTagline =
+    // TRANSLATORS: a line of the title screen: it ends by column 79, where the star border is.
     N_("          Paras manageri/business peli pitkästä aikaa...");
 
 // R O R U V O D, seven columns each, two blanks between letters.

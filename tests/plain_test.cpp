@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "console/catalogue.hpp"
 #include "console/cp437.hpp"
@@ -244,39 +245,68 @@ TEST(PlainGame, OutsideAUtf8LocaleTheLettersAreTransliterated)
     for (char c : played.out) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << played.out;
 }
 
-// The English game reads as plain lines the same way: the map's buildings
-// and panel, a place, a day's news and the farewell.
-TEST(PlainGame, TheEnglishGameThroughAPipe)
+// The translated games read as plain lines the same way: the map's buildings
+// and panel, a place, a day's news and the farewell, each piece in this order
+// and no Finnish row on the way.
+TEST(PlainGame, TheTranslatedGamesThroughAPipe)
 {
-    const Catalogue* english = chooseCatalogue("en", "", "", "");
-    ASSERT_NE(english, nullptr);
-    const Played played = play("\n\n6\n2\ntuli miehet\ntuli miehet\n8\n\nq\n\n", "UTF-8", english);
-    EXPECT_EQ(played.status, 0);
-    // Each piece in this order, and no Finnish row on the way.
-    const std::string pieces[] = {
-        "Roruvod - the mafia boss's management game\n",
-        "\nYou have just started a new game of Roruvod! Woohoo!\n",
-        "\nDay :     1\nPolice Station   Noodle Bar\n1 = To the police station\n",
-        "\nMarkus's Bar   Post Bank   3 = To Markus's `bar`\n",
-        "\nCash    :   1500\nQ = Quit\nHenchmen:   0\n\nIncome sources :          0\n",
-        "\n? \n\nYou arrive at the shady characters' favourite haunt, the Mafioso Club...\n"
-        "\n1 = Hire henchmen\n\n2 = Leave\n\n? \n",
-        "\n? \nHenchmen:   1\n? \nHenchmen:   2\n? \n\nDay :         2\n\n"
-        "The enemy Don has been seen in the neighbourhood! A henchman or two\nmay be dead!!\n"
-        "If you have any sources of income, they have paid up.\n"
-        "Your pickpockets bring you 50 dollars.\n",
-        "\nCash    :   1550\nQ = Quit\nHenchmen:   1\n",
-        "\n? \n? \n\nThank you for your support and your interest in the Roruvod game!\n",
+    struct Translated {
+        const char* language;
+        std::vector<std::string> pieces;
     };
-    std::size_t at = 0;
-    for (const std::string& piece : pieces) {
-        const std::size_t found = played.out.find(piece, at);
-        ASSERT_NE(found, std::string::npos) << "missing after " << at << ": " << piece;
-        at = found + piece.size();
-    }
-    EXPECT_EQ(at, played.out.size());
-    for (const char* finnish : {"Päivä", "Rahat", "Lopeta", "Kiitos"}) {
-        EXPECT_EQ(played.out.find(finnish), std::string::npos) << finnish;
+    const Translated cases[] = {
+        {"en",
+         {
+             "Roruvod - the mafia boss's management game\n",
+             "\nYou have just started a new game of Roruvod! Woohoo!\n",
+             "\nDay :     1\nPolice Station   Noodle Bar\n1 = To the police station\n",
+             "\nMarkus's Bar   Post Bank   3 = To Markus's `bar`\n",
+             "\nCash    :   1500\nQ = Quit\nHenchmen:   0\n\nIncome sources :          0\n",
+             "\n? \n\nYou arrive at the shady characters' favourite haunt, the Mafioso Club...\n"
+             "\n1 = Hire henchmen\n\n2 = Leave\n\n? \n",
+             "\n? \nHenchmen:   1\n? \nHenchmen:   2\n? \n\nDay :         2\n\n"
+             "The enemy Don has been seen in the neighbourhood! A henchman or two\nmay be dead!!\n"
+             "If you have any sources of income, they have paid up.\n"
+             "Your pickpockets bring you 50 dollars.\n",
+             "\nCash    :   1550\nQ = Quit\nHenchmen:   1\n",
+             "\n? \n? \n\nThank you for your support and your interest in Roruvod!\n",
+         }},
+        {"sv",
+         {
+             "Roruvod - maffiabossens managerspel\n",
+             "\nDu har just börjat ett nytt Roruvod-spel! Woohoo!\n",
+             "\nDag :     1\nPolisinrättningen   Nudelbaren\n1 = Till polisinrättningen\n",
+             "\nMarkus bar   Postbanken   3 = Till Markus `bar`\n",
+             "\n5 = Till Giovannis Pizza\nGiovannis Pizza   Mafiosoklubben\n",
+             "\n7 = Till Hotell Luxus\nLagerbyggnaden   Hotell Luxus\n8 = Nästa dag\n",
+             "\nKassa   :   1500\nQ = Avsluta\nHejdukar:   0\n\nInkomstkällor :           0\n",
+             "\n? \n\nDu kommer till skumraskgängets favoritställe, Mafiosoklubben...\n"
+             "\n1 = Anställ hejdukar\n\n2 = Gå därifrån\n\n? \n",
+             "\n? \nHejdukar:   1\n? \nHejdukar:   2\n? \n\nDag :         2\n\n"
+             "Fiende-Donen har setts i trakten! Någon hejduk\nkan vara död!!\n"
+             "Om du har inkomstkällor har du fått pengar.\n"
+             "Ficktjuvarna kommer med 50 dollar till dig.\n",
+             "\nKassa   :   1550\nQ = Avsluta\nHejdukar:   1\n",
+             "\n? \n? \n\nTack för ditt stöd och ditt intresse för Roruvod-spelet!\n",
+         }},
+    };
+    for (const Translated& c : cases) {
+        SCOPED_TRACE(c.language);
+        const Catalogue* catalogue = chooseCatalogue(c.language, "", "", "");
+        ASSERT_NE(catalogue, nullptr);
+        const Played played =
+            play("\n\n6\n2\ntuli miehet\ntuli miehet\n8\n\nq\n\n", "UTF-8", catalogue);
+        EXPECT_EQ(played.status, 0);
+        std::size_t at = 0;
+        for (const std::string& piece : c.pieces) {
+            const std::size_t found = played.out.find(piece, at);
+            ASSERT_NE(found, std::string::npos) << "missing after " << at << ": " << piece;
+            at = found + piece.size();
+        }
+        EXPECT_EQ(at, played.out.size());
+        for (const char* finnish : {"Päivä", "Rahat", "Lopeta", "Kiitos", "ruhalo"}) {
+            EXPECT_EQ(played.out.find(finnish), std::string::npos) << finnish;
+        }
     }
 }
 

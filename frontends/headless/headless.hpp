@@ -27,6 +27,9 @@ public:
     int presents() const { return presents_; }
     int beeps() const { return beeps_; }
     const std::vector<Wait>& waits() const { return waits_; }
+    // Every grid presented from now on, oldest first (off until asked for).
+    void keepEveryGrid() { keepGrids_ = true; }
+    const std::vector<Grid>& grids() const { return grids_; }
 
     // Row 1 to 30 as UTF-8, trailing blanks kept; its colours as hex digits.
     std::string row(int row) const;
@@ -39,6 +42,8 @@ private:
     int presents_ = 0;
     int beeps_ = 0;
     std::vector<Wait> waits_;
+    bool keepGrids_ = false;
+    std::vector<Grid> grids_;
 };
 
 class ManualClock : public Clock {

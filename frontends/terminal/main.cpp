@@ -15,20 +15,35 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: ruhalo [--plain] [--bell] | --help | --version\n";
-constexpr const char* kHelp =
-    "Roruvod, a small management game about a mafia boss, in Finnish, on a text\n"
-    "screen of 80x30 in this terminal (LANGUAGE=en ruhalo: in English).\n"
-    "\n"
-    "  --plain    the game as plain lines of text: for screen readers, braille\n"
-    "             displays, dumb terminals, pipes and scripts (TERM=dumb and\n"
-    "             terminals that cannot place the cursor choose it too); lines\n"
-    "             are typed and ended with Enter, and the arrows, Home, End,\n"
-    "             Del and Ins edit them as in the full-screen game\n"
-    "  --bell     plain lines ring the bell (BEL) even inside Emacs, which\n"
-    "             otherwise gets none (INSIDE_EMACS is set)\n"
-    "  --help     this text\n"
-    "  --version  the version\n";
+using ruhalo::N_;
+
+// TRANSLATORS: the usage line of "ruhalo --help" and of a wrong command line;
+// the options stay as they are.
+constexpr std::string_view kUsage = N_("käyttö: ruhalo [--plain] [--bell] | --help | --version\n");
+constexpr std::string_view kHelp =
+    // TRANSLATORS: "ruhalo --help" after the usage line, lines of at most 80 columns;
+    // the options stay as they are, and the first lines tell how to ask for the
+    // other languages (LANGUAGE=en English, LANGUAGE=sv Swedish, LANGUAGE=fi Finnish).
+    N_("Roruvod, pieni manageripeli mafiapomosta, suomeksi, 80x30 merkin\n"
+       "tekstiruudulla tässä päätteessä (englanniksi: LANGUAGE=en ruhalo,\n"
+       "ruotsiksi: LANGUAGE=sv ruhalo).\n"
+       "\n"
+       "  --plain    peli pelkkinä tekstiriveinä: ruudunlukijoille, pistenäytöille,\n"
+       "             tyhmille päätteille, putkille ja skripteille (myös TERM=dumb ja\n"
+       "             päätteet, jotka eivät osaa siirtää kohdistinta, valitsevat sen);\n"
+       "             rivit kirjoitetaan ja päätetään Enterillä, ja nuolet, Home, End,\n"
+       "             Del ja Ins muokkaavat niitä kuten koko ruudun pelissä\n"
+       "  --bell     tekstirivit soittavat äänimerkin (BEL) myös Emacsissa, joka\n"
+       "             muuten ei saa sitä (INSIDE_EMACS on asetettu)\n"
+       "  --help     tämä teksti\n"
+       "  --version  versio\n");
+
+void write(std::FILE* to, const ruhalo::Catalogue* catalogue, std::string_view text)
+{
+    const std::string_view translated = ruhalo::translate(catalogue, text);
+    std::fwrite(translated.data(), 1, translated.size(), to);
+}
+
 // Said after each refusal of the full-screen game.
 constexpr const char* kPlainHint = " Or play in plain lines: ruhalo --plain";
 
@@ -54,9 +69,10 @@ bool parseGameOptions(int argc, char** argv, Choice& choice)
 int main(int argc, char** argv)
 {
     ruhalo::fillClosedStandardDescriptors();
+    const ruhalo::Catalogue* catalogue = ruhalo::catalogueFromEnvironment();
     if (argc == 2 && std::string_view{argv[1]} == "--help") {
-        std::fputs(kUsage, stdout);
-        std::fputs(kHelp, stdout);
+        write(stdout, catalogue, kUsage);
+        write(stdout, catalogue, kHelp);
         return ruhalo::finishStandardOutput("ruhalo");
     }
     if (argc == 2 && std::string_view{argv[1]} == "--version") {
@@ -65,10 +81,9 @@ int main(int argc, char** argv)
     }
     Choice choice;
     if (!parseGameOptions(argc, argv, choice)) {
-        std::fputs(kUsage, stderr);
+        write(stderr, catalogue, kUsage);
         return 2;
     }
-    const ruhalo::Catalogue* catalogue = ruhalo::catalogueFromEnvironment();
     if (choice.plain || ruhalo::term::cursorlessTerminal(std::getenv("TERM"))) {
         // Emacs' shell buffer shows a BEL as ^G: there it rings only when asked.
         const bool bell = choice.bell || std::getenv("INSIDE_EMACS") == nullptr;

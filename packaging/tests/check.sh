@@ -67,11 +67,13 @@ expected_files()
             echo share/applications/$app_id.desktop
             echo share/icons/hicolor/scalable/apps/$app_id.svg
             echo share/man/man6/ruhalo-window.6.gz
+            echo share/man/sv/man6/ruhalo-window.6.gz
         fi
         printf '%s\n' share/doc/ruhalo/LICENSE share/doc/ruhalo/OFL-1.1-Terminus.txt \
             share/doc/ruhalo/changelog.gz \
             share/doc/ruhalo/README.md share/doc/ruhalo/copyright \
-            share/man/man6/ruhalo.6.gz share/metainfo/$app_id.metainfo.xml
+            share/man/man6/ruhalo.6.gz share/man/sv/man6/ruhalo.6.gz \
+            share/metainfo/$app_id.metainfo.xml
     } | LC_ALL=C sort
 }
 
@@ -206,7 +208,20 @@ check_manual_page()
         [ "$(MANWIDTH=80 man -l "$tmp/prefix/share/man/man6/ruhalo-window.6.gz" 2>&1)" = \
             "$(MANWIDTH=80 man -l "$page" 2>&1)" ] || fail "ruhalo-window(6) is not ruhalo(6)"
     fi
-    echo "ruhalo(6) renders without warnings and describes every key of the README"
+    # The Swedish page: no warnings, and its NAME line in Swedish for whatis.
+    local sv=$tmp/prefix/share/man/sv/man6/ruhalo.6.gz
+    warnings=$(MANWIDTH=80 man --warnings -l "$sv" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "man warns of the Swedish page: $warnings"
+    warnings=$(zcat "$sv" | groff -k -ww -z -man -Tutf8 2>&1)  # -k: the page is UTF-8
+    [ -z "$warnings" ] || fail "groff warns of the Swedish page: $warnings"
+    grep -qF -- "ett managerspel i textläge om en småskalig maffiaboss" <<<"$(lexgrog "$sv")" ||
+        fail "the Swedish page's NAME line is not Swedish: $(lexgrog "$sv" 2>&1)"
+    if [ "$has_window" = 1 ]; then
+        [ "$(readlink "$tmp/prefix/share/man/sv/man6/ruhalo-window.6.gz")" = ruhalo.6.gz ] ||
+            fail "the Swedish ruhalo-window(6) is not the Swedish ruhalo(6)"
+    fi
+    echo "ruhalo(6) renders without warnings and describes every key of the README;" \
+        "the Swedish page renders and names the game in Swedish"
 }
 
 check_desktop_entry()

@@ -207,7 +207,7 @@ struct LineCase {
 
 TEST(PlainCommandLine, OptionsAsUsersExpect)
 {
-    const std::string usage = "usage: ruhalo [--plain] [--bell] | --help | --version\n";
+    const std::string usage = "käyttö: ruhalo [--plain] [--bell] | --help | --version\n";
     const LineCase cases[] = {
         {"Version", {"--version"}, "ruhalo " RUHALO_VERSION "\n", "", 0},
         {"Unknown", {"--colour"}, "", usage, 2},
@@ -223,12 +223,34 @@ TEST(PlainCommandLine, OptionsAsUsersExpect)
         EXPECT_EQ(p.out, c.out) << c.name;
         EXPECT_EQ(p.err, c.err) << c.name;
     }
-    Program help{{"--help"}};
-    EXPECT_TRUE(exitedWith(help.waitExit(), 0));
-    EXPECT_TRUE(help.out.starts_with(usage)) << help.out;
-    EXPECT_NE(help.out.find("--plain"), std::string::npos);
-    EXPECT_NE(help.out.find("--bell"), std::string::npos);
-    EXPECT_EQ(help.err, "");
+}
+
+// The usage line and the help in the language the game plays in.
+TEST(PlainCommandLine, TheHelpInTheGamesLanguage)
+{
+    struct HelpCase {
+        const char* language;
+        std::string usage;
+        std::string says;  // the help's language named in it
+    };
+    const HelpCase cases[] = {
+        {"fi", "käyttö: ruhalo [--plain] [--bell] | --help | --version\n", ", suomeksi, "},
+        {"en", "usage: ruhalo [--plain] [--bell] | --help | --version\n", ", in English, "},
+        {"sv", "användning: ruhalo [--plain] [--bell] | --help | --version\n", ", på svenska, "},
+    };
+    for (const HelpCase& c : cases) {
+        const std::map<std::string, std::string> env{{"LANG", "C.UTF-8"}, {"LANGUAGE", c.language}};
+        Program help{{"--help"}, env};
+        EXPECT_TRUE(exitedWith(help.waitExit(), 0)) << c.language;
+        EXPECT_TRUE(help.out.starts_with(c.usage)) << help.out;
+        EXPECT_NE(help.out.find(c.says), std::string::npos) << help.out;
+        EXPECT_NE(help.out.find("\n  --plain    "), std::string::npos) << help.out;
+        EXPECT_NE(help.out.find("\n  --bell     "), std::string::npos) << help.out;
+        EXPECT_EQ(help.err, "") << c.language;
+        Program wrong{{"--colour"}, env};
+        EXPECT_TRUE(exitedWith(wrong.waitExit(), 2)) << c.language;
+        EXPECT_EQ(wrong.err, c.usage);
+    }
 }
 
 struct News {
@@ -278,16 +300,35 @@ TEST(PlainProgram, AWholeGameThroughAPipe)
 }
 
 // The language comes from the environment as in the full-screen game.
-TEST(PlainProgram, LanguageEnPlaysInEnglish)
+// The language as the system's programs choose it; the panel's words are
+// plain ASCII, so they read the same where the locale itself is missing.
+TEST(PlainProgram, TheEnvironmentChoosesTheLanguage)
 {
-    Program p{{"--plain"}, {{"LANG", "C.UTF-8"}, {"LANGUAGE", "en"}}};
-    p.send("\n\nq\n\n");
-    p.closeInput();
-    ASSERT_TRUE(exitedWith(p.waitExit(), 0)) << p.out;
-    EXPECT_NE(p.out.find("\nCash    :   1500\nQ = Quit\n"), std::string::npos) << p.out;
-    EXPECT_TRUE(
-        p.out.ends_with("\n\nThank you for your support and your interest in the Roruvod game!\n"))
-        << p.out;
+    struct LanguageCase {
+        std::map<std::string, std::string> env;
+        std::string panel;
+    };
+    const LanguageCase cases[] = {
+        {{{"LANG", "C.UTF-8"}, {"LANGUAGE", "en"}}, "\nCash    :   1500\nQ = Quit\n"},
+        {{{"LANG", "C.UTF-8"}, {"LANGUAGE", "sv"}}, "\nKassa   :   1500\nQ = Avsluta\n"},
+        {{{"LANG", "sv_FI.UTF-8"}}, "\nKassa   :   1500\nQ = Avsluta\n"},
+        {{{"LANG", "sv_SE.UTF-8"}}, "\nKassa   :   1500\nQ = Avsluta\n"},
+        {{{"LANG", "C.UTF-8"}, {"LANGUAGE", ".:sv"}}, "\nKassa   :   1500\nQ = Avsluta\n"},
+        {{{"LANG", "xx_XX.UTF-8"}}, "\nRahat   :   1500\nQ = Lopeta\n"},
+    };
+    for (const LanguageCase& c : cases) {
+        Program p{{"--plain"}, c.env};
+        p.send("\n\nq\n\n");
+        p.closeInput();
+        ASSERT_TRUE(exitedWith(p.waitExit(), 0)) << p.out;
+        EXPECT_NE(p.out.find(c.panel), std::string::npos) << p.out;
+    }
+    Program sv{{"--plain"}, {{"LANG", "C.UTF-8"}, {"LANGUAGE", "sv"}}};
+    sv.send("\n\nq\n\n");
+    sv.closeInput();
+    ASSERT_TRUE(exitedWith(sv.waitExit(), 0)) << sv.out;
+    EXPECT_TRUE(sv.out.ends_with("\n\nTack för ditt stöd och ditt intresse för Roruvod-spelet!\n"))
+        << sv.out;
 }
 
 TEST(PlainProgram, LangCWritesTheLettersTransliterated)
