@@ -41,10 +41,19 @@ public:
     void clearScreen();
     void setColor(int color);
     void placeCursor(int row, int col);
-    void printText(std::string_view text);
-    void printLine(std::string_view text = {});
+    // Each text joins the screen's reading in the role given (block and shade
+    // characters in it as decoration); printZoned's text is the label of the
+    // status field whose value printNumber prints.
+    void printText(std::string_view text, Role role = Role::kMessage);
+    void printLine(std::string_view text = {}, Role role = Role::kMessage);
     void printZoned(std::string_view text);
     void printNumber(float value);
+    // The menu's keys: a text of the screen that begins with the key and " = "
+    // is the choice of that key.
+    void markChoice(std::string_view key);
+    // What names the screen in its reading, where none of its texts does.
+    void nameScreen(std::string_view id) { reading_.name = ruhalo::translate(catalogue_, id); }
+    const Reading& reading() const { return reading_; }
     std::string promptLine();
     // The oldest keystroke, if one waits: empty for a tap.
     std::optional<std::string> pollKey();
@@ -77,6 +86,8 @@ public:
 private:
     friend class LineEditor;
 
+    void print(std::string_view text, Role role);
+    void read(std::string_view codes, Role role);  // codes: code page 437
     void writeChar(std::uint8_t code);
     void writeCodes(std::string_view codes);
     void lineEnd();
@@ -109,6 +120,8 @@ private:
     EndReason endReason_ = EndReason::kNone;
     Wait wait_ = Wait::kFrame;
     const Catalogue* catalogue_ = nullptr;
+    Reading reading_;
+    std::size_t statusAt_ = 0;  // one past the status field waiting for its value
 };
 
 // The parsing of a typed line: the text, or nothing when the line is rejected

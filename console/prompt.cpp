@@ -126,6 +126,7 @@ std::string Console::promptLine()
 {
     while (!ended()) {
         LineEditor editor(*this);
+        reading_.texts.push_back(ReadText{.role = Role::kPrompt, .text = "?", .value = {}});
         beginWait(Wait::kLine);
         LineEditor::Outcome outcome = LineEditor::Outcome::kEditing;
         while (outcome == LineEditor::Outcome::kEditing && !ended()) {
@@ -142,6 +143,8 @@ std::string Console::promptLine()
             editor.moveToEnd();
         }
         mark_.reset();
+        reading_.texts.push_back(
+            ReadText{.role = Role::kTyped, .text = cp437::toUtf8(editor.line()), .value = {}});
         if (outcome == LineEditor::Outcome::kBreak || outcome == LineEditor::Outcome::kBreakHere) {
             breakSequence();
             return {};
@@ -151,6 +154,7 @@ std::string Console::promptLine()
         if (auto text = parseTypedLine(editor.line())) return cp437::toUtf8(*text);
         lineEnd();
         writeCodes("Redo from start");
+        read("Redo from start", Role::kMessage);
         lineEnd();
     }
     return {};

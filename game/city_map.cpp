@@ -36,46 +36,51 @@ Next CityMap(Game& game)
     const GameState& s = game.state;
     con.clearScreen();
     con.setColor(7);
+    // TRANSLATORS: what names the city map to a listener when it comes back
+    // unchanged; it is not shown on the screen.
+    con.nameScreen(N_("Kaupungin kartta"));
     con.printLine(kBlankRow);
     con.printZoned(kDayRow);
     con.printNumber(s.day);
-    printRows(con, {
-                       // TRANSLATORS: a row of the city map, at most 80 columns: the boxes
-                       // start at columns 3 and 27, the menu's entry at column 48; a box may
-                       // change its width with its name, and its top and bottom rows with it.
-                       N_("  █ Poliisilaitos █       █ Nuudelbaari █      "),
-                       // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
-                       N_("  █████████████████       ███████████████      1 = Poliisilaitokselle"),
-                       kBlankRow,
-                       // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
-                       N_("                                               2 = Nuudelbaariin"),
-                       // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
-                       N_("  ███████████████████     ███████████████      "),
-                       // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
-                       N_("  █ Markuksen Baari █     █ Postipankki █      3 = Markuksen `baariin`"),
-                       N_("  ███████████████████     ███████████████      "),
-                       // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
-                       N_("                                               4 = Postipankkiin"),
-                       kBlankRow,
-                       // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
-                       N_("  ███████████████████     █████████████████    5 = Giovannin Pizzaan"),
-                       // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
-                       N_("  █ Giovannin Pizza █     █ Mafioso Klubi █    "),
-                       // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
-                       N_("  ███████████████████     █████████████████    6 = Mafioso Klubille"),
-                       kBlankRow,
-                       // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
-                       N_("  ███████████████████     █████████████████    7 = Hotelli Luxukseen"),
-                       // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
-                       N_("  █ Varastorakennus █     █ Hotelli Luxus █"),
-                       // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
-                       N_("  ███████████████████     █████████████████    8 = Seuraava päivä"),
-                       kBlankRow,
-                   });
+    printRows(con,
+              {
+                  // TRANSLATORS: a row of the city map, at most 80 columns: the boxes
+                  // start at columns 3 and 27, the menu's entry at column 48; a box may
+                  // change its width with its name, and its top and bottom rows with it.
+                  N_("  █ Poliisilaitos █       █ Nuudelbaari █      "),
+                  // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
+                  N_("  █████████████████       ███████████████      1 = Poliisilaitokselle"),
+                  kBlankRow,
+                  // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
+                  N_("                                               2 = Nuudelbaariin"),
+                  // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
+                  N_("  ███████████████████     ███████████████      "),
+                  // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
+                  N_("  █ Markuksen Baari █     █ Postipankki █      3 = Markuksen `baariin`"),
+                  N_("  ███████████████████     ███████████████      "),
+                  // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
+                  N_("                                               4 = Postipankkiin"),
+                  kBlankRow,
+                  // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
+                  N_("  ███████████████████     █████████████████    5 = Giovannin Pizzaan"),
+                  // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
+                  N_("  █ Giovannin Pizza █     █ Mafioso Klubi █    "),
+                  // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
+                  N_("  ███████████████████     █████████████████    6 = Mafioso Klubille"),
+                  kBlankRow,
+                  // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
+                  N_("  ███████████████████     █████████████████    7 = Hotelli Luxukseen"),
+                  // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
+                  N_("  █ Varastorakennus █     █ Hotelli Luxus █"),
+                  // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
+                  N_("  ███████████████████     █████████████████    8 = Seuraava päivä"),
+                  kBlankRow,
+              },
+              Role::kCaption);
     con.printZoned(kMoneyLabel);
     con.printNumber(s.money);
     // TRANSLATORS: the map's last entry, at column 48; "Q" (and "q") stays the key.
-    con.printLine(N_("                                               Q = Lopeta"));
+    con.printLine(N_("                                               Q = Lopeta"), Role::kCaption);
     con.printZoned(kHenchmenLabel);
     con.printNumber(s.henchmen);
     con.printLine();

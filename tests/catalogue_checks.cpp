@@ -268,6 +268,11 @@ const Sweep& everyScreen()
             s.run().wait(std::chrono::milliseconds{1000});
             for (const Grid& grid : s.display().grids())
                 readGrid(grid, std::string{named.name}, result);
+            for (const std::string& name : s.display().names()) {
+                for (std::size_t i = 0; i < texts.size(); ++i) {
+                    if (marks[texts[i].id] == name) result.named.insert(texts[i].id);
+                }
+            }
         }
         return result;
     }();
@@ -377,7 +382,8 @@ std::vector<Fault> usageFaults(const Catalogue& catalogue, const Sweep& sweep)
     }
     for (std::size_t i = 0; i < catalogue.size; ++i) {
         const std::string id{catalogue.entries[i].id};
-        if (!sweep.printed.count(id) && !frontEndOnly(id) && !kNeverShown.count(id)) {
+        if (!sweep.printed.count(id) && !sweep.named.count(id) && !frontEndOnly(id) &&
+            !kNeverShown.count(id)) {
             faults.push_back({id, std::string{catalogue.entries[i].text},
                               "no screen prints it, and no front end"});
         }

@@ -35,6 +35,8 @@ struct Printed {
 };
 struct Sweep {
     std::map<std::string, Printed> printed;
+    // Texts not shown that name a screen to a listener.
+    std::set<std::string> named;
     // Rows holding letters outside every mark: a text the template lacks.
     std::vector<std::string> strayRows;
 };

@@ -58,6 +58,15 @@ bool isEditorControl(unsigned char byte)
     }
 }
 
+// The repeat request, with the blanks a line may bring.
+bool isRepeatRequest(std::string_view line)
+{
+    const std::size_t from = line.find_first_not_of(' ');
+    if (from == std::string_view::npos) return false;
+    const std::size_t to = line.find_last_not_of(' ');
+    return line.substr(from, to - from + 1) == kRepeatRequest;
+}
+
 KeyPress closedInput()
 {
     return KeyPress{.keystroke = {}, .closed = true};
@@ -72,15 +81,17 @@ PlainFrontEnd::PlainFrontEnd(int in, int out, int interrupts, Charset charset, b
       charset_(std::move(charset)),
       bell_(bell),
       inputIsTerminal_(::isatty(in) == 1),
-      echoEndsLine_(inputIsTerminal_ && ::isatty(out) == 1)
+      echoEndsLine_(inputIsTerminal_ && ::isatty(out) == 1),
+      transcript_(inputIsTerminal_ && !echoEndsLine_)
 {
     decoder_.readSequences();
 }
 
-void PlainFrontEnd::present(const Grid& grid, std::optional<CursorMark> mark)
+void PlainFrontEnd::present(const Grid&, std::optional<CursorMark>) {}
+
+void PlainFrontEnd::finish()
 {
-    grid_ = grid;
-    mark_ = mark;
+    write(transcript_.finish());
 }
 
 void PlainFrontEnd::beep()
@@ -91,7 +102,7 @@ void PlainFrontEnd::beep()
     write("\a");
 }
 
-void PlainFrontEnd::waiting(Wait what)
+void PlainFrontEnd::waiting(const Reading& reading)
 {
     // As the full-screen game drops the keys typed before its title, and so
     // that what was typed during a pause does not begin the next line.
@@ -105,7 +116,9 @@ void PlainFrontEnd::waiting(Wait what)
         dropTyped();
     }
     titleShown_ = true;
-    const std::string text = transcript_.atWait(grid_, mark_, what);
+    const Wait what = reading.wait;
+    reading_ = reading;
+    const std::string text = transcript_.atWait(reading);
     if (!text.empty()) write(charset_.encode(text));
     beeped_ = false;
     // The title's frames are one wait for the keyboard: its line ends them all.
@@ -116,6 +129,18 @@ void PlainFrontEnd::waiting(Wait what)
     // On a terminal, lines typed before the pause began do not end it; from a
     // pipe or a file every line is typed ahead, so the next one does.
     if (what == Wait::kPause) pauseMark_ = inputIsTerminal_ ? items_.size() : 0;
+}
+
+bool PlainFrontEnd::repeated(std::size_t index, bool echoed)
+{
+    const Item& item = items_[index];
+    if (item.interrupt || !isRepeatRequest(item.line)) return false;
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
+    if (ahead_ > index) --ahead_;
+    if (echoed) transcript_.lineEnded();
+    const std::string text = transcript_.again(reading_);
+    write(charset_.encode(text));
+    return true;
 }
 
 PlainFrontEnd::Item PlainFrontEnd::take()
@@ -150,12 +175,13 @@ std::optional<KeyPress> PlainFrontEnd::nextPress(std::optional<milliseconds> tim
         case Wait::kPause: {
             auto ready = [this] { return items_.size() > pauseMark_; };
             waitFor(ready, deadline);
+            while (ready() && repeated(pauseMark_, echoEndsLine_ && pauseMark_ >= ahead_)) {
+                waitFor(ready, deadline);
+            }
             if (ready()) {
                 satisfied_ = true;
-                const Item& ending = items_[pauseMark_];
-                if (echoEndsLine_ && !ending.interrupt && ending.blank) {
-                    transcript_.blankLineShown();
-                }
+                // Typed after the pause began: its echo ended the cue's line.
+                if (echoEndsLine_ && !items_[pauseMark_].interrupt) transcript_.lineEnded();
                 return KeyPress{};  // ends the pause; the line stays queued here
             }
             if (eof_ || outputClosed_) return closedInput();
@@ -171,6 +197,9 @@ std::optional<KeyPress> PlainFrontEnd::nextPress(std::optional<milliseconds> tim
     // waking for each frame (the frames left are drawn at once after it).
     const bool frame = *wait_ == Wait::kFrame && timeout && timeout->count() > 0;
     waitFor(ready, frame ? Deadline{std::nullopt} : deadline);
+    while (ready() && repeated(0, echoEndsLine_ && ahead_ == 0)) {
+        waitFor(ready, frame ? Deadline{std::nullopt} : deadline);
+    }
     if (!ready()) {
         if (eof_ || outputClosed_) return closedInput();
         return std::nullopt;
@@ -180,15 +209,13 @@ std::optional<KeyPress> PlainFrontEnd::nextPress(std::optional<milliseconds> tim
     const Item item = take();
     satisfied_ = true;
     if (item.interrupt) {
-        if (*wait_ == Wait::kLine) transcript_.answered({}, false);  // ^C ends no line
-        return KeyPress{.keystroke = std::string(1, key::kCtrlC)};
+        return KeyPress{.keystroke = std::string(1, key::kCtrlC)};  // ^C ends no line
     }
+    if (echoedNow) transcript_.lineEnded();
     if (*wait_ != Wait::kLine) {
-        if (echoedNow && item.blank) transcript_.blankLineShown();
         return KeyPress{.keystroke = std::string(1, key::kEnter)};
     }
     if (item.beep) beep();
-    transcript_.answered(item.line, echoedNow);
     // Typed at the end of an empty line, its characters make the same line again.
     for (char c : item.line) keys_.emplace_back(1, c);
     KeyPress press{.keystroke = std::string(1, key::kEnter)};
@@ -387,6 +414,7 @@ int runPlain(const Catalogue* catalogue, PlainOptions options)
                            options.bell};
     SystemClock clock;
     const int status = runRuhalo(frontEnd, frontEnd, clock, {.catalogue = catalogue});
+    frontEnd.finish();
     // As the GNU tools do: a transcript cut short is an error a script can see.
     if (frontEnd.writeError() != 0) {
         reportStreamError("ruhalo", "write error", frontEnd.writeError());

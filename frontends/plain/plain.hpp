@@ -42,7 +42,9 @@ public:
 
     void present(const Grid& grid, std::optional<CursorMark> mark) override;
     void beep() override;
-    void waiting(Wait what) override;
+    void waiting(const Reading& reading) override;
+    // Ends the output's open line, before the program exits.
+    void finish();
     std::optional<KeyPress> nextPress(std::optional<std::chrono::milliseconds> timeout) override;
 
     // The errno of a write that failed other than for a reader gone away
@@ -73,6 +75,8 @@ private:
     void waitFor(Ready ready, Deadline deadline);
     void idleUntil(Deadline deadline);
     Item take();  // the oldest line
+    // A repeat request at `index` is answered with the whole screen and taken away.
+    bool repeated(std::size_t index, bool echoed);
 
     int in_;
     int out_;
@@ -82,9 +86,8 @@ private:
     bool inputIsTerminal_;
     bool echoEndsLine_;  // the terminal's echo of Enter ends the prompt's line
 
-    Grid grid_{};
-    std::optional<CursorMark> mark_;
     Transcript transcript_;
+    Reading reading_;  // what the screen said at the current wait
     bool beeped_ = false;
     bool outputClosed_ = false;
     int writeError_ = 0;

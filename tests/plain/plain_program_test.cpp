@@ -34,7 +34,7 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 const std::map<std::string, std::string> kUtf8{{"LANG", "C.UTF-8"}, {"TERM", "xterm-256color"}};
-const std::string kBreak = "*Break*\nHit any key to return to system\n";
+const std::string kBreak = "*Break*\nHit any key to return to system\n(Enter) ";
 
 // Where the program's standard descriptors go instead of our pipes.
 struct Streams {
@@ -255,8 +255,7 @@ TEST(PlainCommandLine, TheHelpInTheGamesLanguage)
 
 struct News {
     std::string text;
-    const char* money;  // on the map after it
-    int henchmen;
+    std::string changed;  // on the map after it: the fields that changed
 };
 
 // The news the second day can bring a boss with two henchmen and 500 dollars.
@@ -264,14 +263,16 @@ std::vector<News> secondDaysNews()
 {
     const std::string paid = "Jos sinulla on rahanlähteitä, olet saanut rahaa.\n";
     return {
-        {"Ei mitään uutisia.\n" + paid + "Taskuvarkaat tuovat 50 dollaria!\n", "550", 2},
+        {"Ei mitään uutisia.\n" + paid + "Taskuvarkaat tuovat 50 dollaria!\n",
+         "Päivä : 2\nRahat : 550\n"},
         {"Vihollis Don on nähty lähiseuduilla! Jokunen ruhalo\nsaattaa olla kuollut!!\n" + paid +
              "Taskuvarkaat tuovat sinulle 50 dollaria.\n",
-         "550", 1},
+         "Päivä : 2\nRahat : 550\nRoruvod : 1\n"},
         {"Tänään on hyvä päivä! Taskuvarkaat tuovat normaalia enemmän rahaa!\n"
          "Jos sinulla on rahanlähteitä, olet saanut rahaa!\n",
-         "600", 2},
-        {"Noo! Taskuvarkaasi ovat jääneet kiinni! Tänään et saa heiltä rahaa!\n" + paid, "500", 2},
+         "Päivä : 2\nRahat : 600\n"},
+        {"Noo! Taskuvarkaasi ovat jääneet kiinni! Tänään et saa heiltä rahaa!\n" + paid,
+         "Päivä : 2\n"},
     };
 }
 
@@ -285,15 +286,16 @@ TEST(PlainProgram, AWholeGameThroughAPipe)
     ASSERT_TRUE(exitedWith(p.waitExit(), 0)) << p.out;
     EXPECT_EQ(p.err, "");
 
-    const std::string prefix = kTitle + kIntro + mapBlock(1, "1500", 0) + "\nRoruvod :   1\n? \n" +
-                               clubArrival(kClubArrival) + "\n" + hiringCorner(1, "1500") +
-                               "\nNyk. ruhalot :              2\nRahat :       500\n? \n" +
-                               clubArrival(kClubLounge) + "\n" + mapBlock(1, "500", 2) +
-                               "\n\nPäivä :       2\n\n";
+    const std::string prefix =
+        kTitle + kIntro + mapBlock(1, "1500", 0) + mapAgain("Roruvod : 1\n") +
+        clubArrival(kClubArrival) + hiringCorner(1, "1500") +
+        "\n\nHämärissä nurkissa lymyää kaikenlaisia ruhaloja. Liukkaita sisiliaaneja,\n"
+        "Nyk. ruhalot : 2\nRahat : 500\n? " +
+        clubArrival(kClubLounge) + mapAgain("Rahat : 500\nRoruvod : 2\n") + "\n\nPäivä : 2\n";
     const std::vector<News> news = secondDaysNews();
     int matches = 0;
     for (const News& n : news) {
-        if (p.out == prefix + n.text + mapBlock(2, n.money, n.henchmen) + "\n? " + kFarewell)
+        if (p.out == prefix + n.text + "(Enter) " + mapAgain(n.changed) + mapAgain() + kFarewell)
             ++matches;
     }
     EXPECT_EQ(matches, 1) << p.out;
@@ -309,12 +311,12 @@ TEST(PlainProgram, TheEnvironmentChoosesTheLanguage)
         std::string panel;
     };
     const LanguageCase cases[] = {
-        {{{"LANG", "C.UTF-8"}, {"LANGUAGE", "en"}}, "\nCash    :   1500\nQ = Quit\n"},
-        {{{"LANG", "C.UTF-8"}, {"LANGUAGE", "sv"}}, "\nKassa   :   1500\nQ = Avsluta\n"},
-        {{{"LANG", "sv_FI.UTF-8"}}, "\nKassa   :   1500\nQ = Avsluta\n"},
-        {{{"LANG", "sv_SE.UTF-8"}}, "\nKassa   :   1500\nQ = Avsluta\n"},
-        {{{"LANG", "C.UTF-8"}, {"LANGUAGE", ".:sv"}}, "\nKassa   :   1500\nQ = Avsluta\n"},
-        {{{"LANG", "xx_XX.UTF-8"}}, "\nRahat   :   1500\nQ = Lopeta\n"},
+        {{{"LANG", "C.UTF-8"}, {"LANGUAGE", "en"}}, "\nQ = Quit\nCash : 1500\n"},
+        {{{"LANG", "C.UTF-8"}, {"LANGUAGE", "sv"}}, "\nQ = Avsluta\nKassa : 1500\n"},
+        {{{"LANG", "sv_FI.UTF-8"}}, "\nQ = Avsluta\nKassa : 1500\n"},
+        {{{"LANG", "sv_SE.UTF-8"}}, "\nQ = Avsluta\nKassa : 1500\n"},
+        {{{"LANG", "C.UTF-8"}, {"LANGUAGE", ".:sv"}}, "\nQ = Avsluta\nKassa : 1500\n"},
+        {{{"LANG", "xx_XX.UTF-8"}}, "\nQ = Lopeta\nRahat : 1500\n"},
     };
     for (const LanguageCase& c : cases) {
         Program p{{"--plain"}, c.env};
@@ -327,7 +329,8 @@ TEST(PlainProgram, TheEnvironmentChoosesTheLanguage)
     sv.send("\n\nq\n\n");
     sv.closeInput();
     ASSERT_TRUE(exitedWith(sv.waitExit(), 0)) << sv.out;
-    EXPECT_TRUE(sv.out.ends_with("\n\nTack för ditt stöd och ditt intresse för Roruvod-spelet!\n"))
+    EXPECT_TRUE(sv.out.ends_with(
+        "\n\nTack för ditt stöd och ditt intresse för Roruvod-spelet!\n(Enter) \n"))
         << sv.out;
 }
 
@@ -337,8 +340,7 @@ TEST(PlainProgram, LangCWritesTheLettersTransliterated)
     p.send("\n\nq\n\n");
     p.closeInput();
     ASSERT_TRUE(exitedWith(p.waitExit(), 0));
-    EXPECT_NE(p.out.find("\nPaiva :   1\nPoliisilaitos   Nuudelbaari\n"), std::string::npos)
-        << p.out;
+    EXPECT_NE(p.out.find("\nPaiva : 1\n1 = Poliisilaitokselle\n"), std::string::npos) << p.out;
     EXPECT_NE(p.out.find("\nKiitos tuestasi ja kiinnostuksesta Roruvod-pelia kohtaan!\n"),
               std::string::npos);
     for (char c : p.out) ASSERT_LT(static_cast<unsigned char>(c), 0x80) << p.out;
@@ -370,9 +372,9 @@ bool inThePause(const std::string& out)
         {"Voi voi! Rosmo nyysii sinulta 400 dollaria!!\n"
          "Jos sinulla on rahanlähteitä, olet saanut rahaa.\n"
          "Taskuvarkaat tuovat 50 dollaria!\n",
-         "1150", 2});
+         ""});
     for (const News& n : news) {
-        if (out.ends_with("\nPäivä :       2\n\n" + n.text)) return true;
+        if (out.ends_with("\n\nPäivä : 2\n" + n.text + "(Enter) ")) return true;
     }
     return false;
 }
@@ -394,7 +396,7 @@ TEST(PlainProgram, EndOfInputWhileItWaitsEndsTheGameAtOnce)
         p.closeInput();
         EXPECT_TRUE(exitedWith(p.waitExit(), 0)) << c.name;
         EXPECT_LT(Clock::now() - closed, 1s) << c.name;
-        EXPECT_EQ(p.out, before) << c.name << ": nothing written after it";
+        EXPECT_EQ(p.out, before + "\n") << c.name << ": nothing but the open line's end after it";
     }
 }
 
@@ -415,12 +417,10 @@ TEST(PlainProgram, CtrlCIsTheGamesCtrlC)
         } else {
             ASSERT_TRUE(p.waitForEnd(kBreak)) << c.name << ": " << p.out;
             if (std::string_view{c.name} == "AtAPrompt") {
-                EXPECT_EQ(p.out, before + kBreak);
+                EXPECT_EQ(p.out, before + "\n" + kBreak);
             }
             if (std::string_view{c.name} == "InAPause") {
-                EXPECT_NE(p.out.find("\nMafioso Rating :          0\n\n? " + kBreak),
-                          std::string::npos)
-                    << p.out;
+                EXPECT_NE(p.out.find("\n? \n" + kBreak), std::string::npos) << p.out;
             }
             p.send("\n");  // the key the break waits for
         }
@@ -469,6 +469,12 @@ TEST(PlainProgram, TermDumbOnATerminalPlaysInPlainLines)
         std::string text = t.row(n);
         return text.substr(0, text.find_last_not_of(' ') + 1);
     };
+    // The k-th row above the last one written.
+    auto bottom = [&](int k) {
+        int last = 30;
+        while (last > 1 && row(last).empty()) --last;
+        return row(last - k);
+    };
     auto showing = [&](std::string_view text) {
         return t.waitFor([&] { return t.screen().find(text) != std::string::npos; });
     };
@@ -478,18 +484,20 @@ TEST(PlainProgram, TermDumbOnATerminalPlaysInPlainLines)
     t.send("\r");
     ASSERT_TRUE(showing("turvallisuudesta ja tekemään keikkoja...")) << t.screen();
     t.send("\r");
-    ASSERT_TRUE(showing("Mafioso Rating :          0")) << t.screen();
-    ASSERT_TRUE(t.waitFor([&] { return row(30) == "?"; })) << t.screen();
+    ASSERT_TRUE(showing("Mafioso Rating : 0")) << t.screen();
+    ASSERT_TRUE(t.waitFor([&] { return bottom(0) == "?"; })) << t.screen();
+    // The echo of Enter ends the prompt's line: one empty line parts the screens.
     t.send("tuli vesi\r");
-    ASSERT_TRUE(t.waitFor([&] { return row(29) == "Rahat   :   11500" && row(30) == "?"; }))
+    ASSERT_TRUE(t.waitFor([&] { return bottom(1) == "Rahat : 11500" && bottom(0) == "?"; }))
         << t.screen();
-    EXPECT_EQ(row(28), "? tuli vesi");
-    EXPECT_EQ(row(29), "Rahat   :   11500");
+    EXPECT_EQ(bottom(4), "? tuli vesi");
+    EXPECT_EQ(bottom(3), "");
+    EXPECT_EQ(bottom(2), "Kaupungin kartta");
     t.send("q\r");
-    ASSERT_TRUE(showing("Kiitos tuestasi ja kiinnostuksesta Roruvod-peliä kohtaan!")) << t.screen();
-    EXPECT_EQ(row(27), "? q");
-    EXPECT_EQ(row(28), "");
-    EXPECT_EQ(row(29), "Kiitos tuestasi ja kiinnostuksesta Roruvod-peliä kohtaan!");
+    ASSERT_TRUE(t.waitFor([&] { return bottom(0) == "(Enter)"; })) << t.screen();
+    EXPECT_EQ(bottom(3), "? q");
+    EXPECT_EQ(bottom(2), "");
+    EXPECT_EQ(bottom(1), "Kiitos tuestasi ja kiinnostuksesta Roruvod-peliä kohtaan!");
     t.send("\r");
     const auto status = t.waitExit();
     ASSERT_TRUE(status.has_value());
@@ -521,21 +529,23 @@ TEST(PlainProgram, OnATerminalALineTypedAheadDoesNotEndAPause)
     t.send("\r");
     ASSERT_TRUE(t.waitFor([&] { return screenHas("Mafioso Rating"); }));
     t.send("tuli miehet\r");
-    ASSERT_TRUE(t.waitFor([&] { return screenHas("Roruvod :   1"); }));
+    ASSERT_TRUE(t.waitFor([&] { return screenHas("Roruvod : 1"); }));
     t.send("tuli miehet\r");
-    ASSERT_TRUE(t.waitFor([&] { return screenHas("Roruvod :   2"); }));
+    ASSERT_TRUE(t.waitFor([&] { return screenHas("Roruvod : 2"); }));
     t.send("8\r\r");  // the second line typed ahead of the news
-    ASSERT_TRUE(t.waitFor([&] { return screenHas("Päivä :       2"); })) << t.screen();
+    ASSERT_TRUE(t.waitFor([&] { return screenHas("Päivä : 2"); })) << t.screen();
     t.pump(300ms);
-    EXPECT_FALSE(screenHas("Poliisilaitos")) << "the pause goes on: " << t.screen();
+    EXPECT_NE(row(30), "?") << "the pause goes on: " << t.screen();
     t.send("\r");
-    // The map, then a prompt for each of the two queued empty lines, then one that waits.
-    ASSERT_TRUE(t.waitFor([&] { return row(26) == "Mafioso Rating :          0"; })) << t.screen();
+    // The map come back (its name and what changed), then once more for each
+    // of the two queued empty lines, the last one waiting.
+    ASSERT_TRUE(t.waitFor([&] {
+        return row(30) == "?" && row(29) == "Kaupungin kartta" && row(27) == "?" &&
+               row(26) == "Kaupungin kartta";
+    })) << t.screen();
     t.pump(100ms);
-    EXPECT_EQ(row(27), "");
-    EXPECT_EQ(row(28), "?");
-    EXPECT_EQ(row(29), "?");
-    EXPECT_EQ(row(30), "?");
+    EXPECT_EQ(row(30), "?") << t.screen();
+    EXPECT_EQ(row(28), "");
     t.send("q\r");
     ASSERT_TRUE(t.waitFor([&] { return screenHas("Kiitos tuestasi"); })) << t.screen();
     t.send("\r");
@@ -591,9 +601,9 @@ TEST(ProgramStreams, ClosedDescriptorsAndErrorsAsTheGnuToolsDo)
         } else {
             EXPECT_EQ(p.err, c.err) << c.name;
         }
-        // With its input closed the game shows its title and ends there.
+        // With its input closed the game shows its title, ends its open line and ends there.
         if (std::string_view{c.name} == "PlainInputClosed") {
-            EXPECT_EQ(p.out, kTitle) << p.out;
+            EXPECT_EQ(p.out, kTitle + "\n") << p.out;
         }
     }
 }
@@ -652,7 +662,7 @@ TEST(ProgramStreams, ALongLineKeepsMemoryBounded)
 {
     const std::string map = kTitle + kIntro + mapBlock(1, "1500", 0);
     const FloodCase cases[] = {
-        {"AtTheMap", "\n\n", map, "\a\n" + mapBlock(1, "1500", 0)},
+        {"AtTheMap", "\n\n", map, "\a" + mapAgain()},
         {"AtTheTitle", "", kTitle, kIntro},
     };
     const std::string flood(16 << 20, 'x');

@@ -43,7 +43,11 @@ page.ended = function () {
     presses.length = 0;
     page.forget();
     document.getElementById('help').hidden = true;
-    document.getElementById('again').hidden = false;
+    const again = document.getElementById('again');
+    again.hidden = false;
+    whole = held = '';
+    showText();
+    news.textContent = again.textContent;  // the end, told
 };
 document.getElementById('again').addEventListener('click', function (event) {
     event.preventDefault();
@@ -92,9 +96,6 @@ switcher.addEventListener('click', function () {
 });
 
 page.ready = function () {
-    unicode = [];
-    for (let code = 0; code < 256; ++code) unicode.push(String.fromCodePoint(Module._ruhalo_unicode(code)));
-    showText(page.shown.cells);
     runtimeReady = true;
 };
 // The site for offline play, kept by the service worker beside the page.

@@ -31,7 +31,9 @@ const page = {
 };
 
 page.takePress = function () {
-    return presses.length ? presses.shift() : null;
+    if (!presses.length) return null;
+    announced();
+    return presses.shift();
 };
 
 page.wait = function (timeoutMs) {
@@ -62,13 +64,9 @@ function press(bytes) {
     if (wake) wake();
 }
 
-page.waitingFor = function (what) {
-    const before = lastWait;
+page.waitingFor = function (what, whole, fresh, name) {
     lastWait = what;
     nameField(what);
     if (what === WAIT.LINE) keep();
-    if (what === WAIT.LINE || what === WAIT.KEY || what === WAIT.PAUSE ||
-        (what === WAIT.FRAME && before !== WAIT.FRAME)) {
-        announce();
-    }
+    announce(what, whole, fresh, name);
 };

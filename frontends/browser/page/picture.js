@@ -50,7 +50,6 @@ page.show = function (pixels, cells, row, col, inserting, color, hidden) {
     const before = page.shown.mark;
     const mark = row ? {row: row, col: col, inserting: !!inserting, color: color} : null;
     page.shown = {cells: cells.slice(), mark: mark};
-    showText(cells);
     if (!mark) {
         cursor.hidden = true;
         return;
