@@ -146,9 +146,8 @@ const std::set<std::string> kFrontEndWords{
     "Koko näyttö",
     "Peli päättyi. Aloita alusta",
     "Fontti: Terminus (OFL-1.1)",
-    "In English",
-    "Uusi peli alkaa suomeksi...",
-    "Uusi peli alkaa englanniksi...",
+    "Tallennettu peli oli vioittunut, joten uusi peli alkaa.",
+    "suomeksi",
 };
 
 TEST(Language, EveryPrintedTextIsInTheCatalogueAndEveryEntryIsPrinted)

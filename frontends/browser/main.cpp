@@ -18,7 +18,6 @@
 #include "console/keys.hpp"
 #include "console/ports.hpp"
 #include "frontends/raster/raster.hpp"
-#include "game/snapshot.hpp"
 #include "ruhalo.hpp"
 
 namespace {
@@ -81,10 +80,11 @@ EM_JS(void, pageLanguages, (char* out, int size), {
     HEAPU8[out + n] = 0;
 });
 
-// The language the game plays in ("en", "fi") and what the switch says before
-// it starts a new game in the other one.
-EM_JS(void, pageLanguage, (const char* code, const char* switching), {
-    ruhaloPage.language(UTF8ToString(code), UTF8ToString(switching));
+// The language the game plays in ("fi", "en", ...), and one the page offers,
+// by its code and its own name.
+EM_JS(void, pageLanguage, (const char* code), { ruhaloPage.language(UTF8ToString(code)); });
+EM_JS(void, pageOffer, (const char* code, int length, const char* name), {
+    ruhaloPage.offer(UTF8ToString(code, length), UTF8ToString(name));
 });
 
 // One of the bar's texts, by its element's id, in the game's language.
@@ -93,14 +93,14 @@ EM_JS(void, pageText, (const char* id, const char* text), {
 });
 EM_JS(void, pageWaiting, (int what), { ruhaloPage.waitingFor(what); });
 
-// The game as the next screen begins (printable ASCII lines), kept by the page
-// when that screen waits at a menu's prompt; or nothing more to keep.
-EM_JS(void, pageSnapshot, (const char* text, int length), {
-    ruhaloPage.snapshot(String.fromCharCode.apply(null, HEAPU8.subarray(text, text + length)));
+// The game at a point it can come back to (printable ASCII lines), for the
+// page to keep for a reload; empty: nothing to come back to.
+EM_JS(void, pageKeep, (const char* text, int length), {
+    ruhaloPage.keep(length ? UTF8ToString(text, length) : "");
 });
-EM_JS(void, pageForget, (), { ruhaloPage.forget(); });
 
-// The snapshot this tab kept, if any: its length, then its bytes.
+// The snapshot this tab kept, if any (the page hands over none longer than a
+// snapshot can be): its length, then its bytes.
 EM_JS(int, pageSavedLength, (), { return ruhaloPage.saved().length; });
 EM_JS(void, pageSavedCopy, (char* out), {
     const text = ruhaloPage.saved();
@@ -136,26 +136,37 @@ constexpr PageWord kPageWords[] = {
     {"@key", ruhalo::N_("Jatka: paina näppäintä tai napauta")},
     {"again", ruhalo::N_("Peli päättyi. Aloita alusta")},
     {"font", ruhalo::N_("Fontti: Terminus (OFL-1.1)")},
-    // TRANSLATORS: the page's language switch, named in the language it switches to.
-    {"language", ruhalo::N_("In English")},
+    // TRANSLATORS: said in one line when the game this tab kept could not be
+    // a game (damaged, or too long), as a new one starts in its place.
+    {"notice", ruhalo::N_("Tallennettu peli oli vioittunut, joten uusi peli alkaa.")},
 };
 
-// The page's language and its bar's words; the game's rows are translated by
-// the core. Every text here and in the table is a literal, so its data ends in
-// a NUL, as the page's calls want.
+// The game in Finnish, named in Finnish: each catalogue names its own language
+// by this text's translation.
+// TRANSLATORS: this catalogue's language, named in itself as the page offers
+// it ("in English", "på svenska"); a button on its own in the page's bar.
+constexpr std::string_view kOwnName = ruhalo::N_("suomeksi");
+
+// The page's language and its bar's words (the game's rows are translated by
+// the core), and every language the build holds, for the page to offer. Every
+// text here and in the table is a literal, so its data ends in a NUL, as the
+// page's calls want.
 const ruhalo::Catalogue* choosePageLanguage()
 {
     char languages[256];
     pageLanguages(languages, sizeof languages);
     const ruhalo::Catalogue* catalogue = ruhalo::chooseCatalogue(languages, "", "", "");
-    const std::string_view switching =
-        catalogue ? ruhalo::translate(catalogue, ruhalo::N_("Uusi peli alkaa suomeksi..."))
-                  : ruhalo::N_("Uusi peli alkaa englanniksi...");
-    pageLanguage(catalogue ? "en" : "fi", switching.data());
+    pageLanguage(catalogue ? catalogue->language.data() : "fi");
     if (catalogue) {
         for (const PageWord& word : kPageWords) {
             pageText(word.id, ruhalo::translate(catalogue, word.text).data());
         }
+    }
+    pageOffer("fi", 2, kOwnName.data());
+    for (std::size_t i = 0; i < ruhalo::kCatalogueCount; ++i) {
+        const ruhalo::Catalogue& offered = ruhalo::kCatalogues[i];
+        pageOffer(offered.language.data(), static_cast<int>(offered.language.size()),
+                  ruhalo::translate(&offered, kOwnName).data());
     }
     return catalogue;
 }
@@ -277,21 +288,14 @@ int main()
     PageDisplay display;
     PageKeyboard keyboard;
     PageClock clock;
-    // A game this tab kept comes back where it was; the farewell and the game
-    // over keep nothing.
+    // A game this tab kept comes back where it was; the core says which points
+    // it can come back to.
     std::string saved(static_cast<std::size_t>(pageSavedLength()), '\0');
     if (!saved.empty()) pageSavedCopy(saved.data());
     const int status = ruhalo::runRuhalo(
         display, keyboard, clock,
-        {.catalogue = choosePageLanguage(),
-         .snapshot = saved,
-         .atScreen = [](const ruhalo::Game& game, ruhalo::Next screen) {
-             if (screen == ruhalo::FarewellScreen || screen == ruhalo::GameOverScreen) {
-                 pageForget();
-                 return;
-             }
-             const std::string text = ruhalo::saveSnapshot(game, screen);
-             pageSnapshot(text.data(), static_cast<int>(text.size()));
+        {.catalogue = choosePageLanguage(), .snapshot = saved, .keep = [](std::string_view text) {
+             pageKeep(text.data(), static_cast<int>(text.size()));
          }});
     // The game's last screen is not kept: the page shows a blank one.
     display.present(Grid{}, std::nullopt);

@@ -11,6 +11,7 @@
 #include "console/keys.hpp"
 #include "console/ports.hpp"
 #include "frontends/raster/raster.hpp"
+#include "game/snapshot.hpp"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The rest of the page: the beep, the fullscreen switch, the end, the bar's
-// words and the language switch, the module's start and the service worker.
+// words and the languages, the module's start and the service worker.
 
 // Sound: browsers start audio only after a gesture, so the first key or
 // click wakes it.
@@ -41,7 +41,6 @@ full.addEventListener('click', toggleFullscreen);
 page.ended = function () {
     page.over = true;
     presses.length = 0;
-    page.forget();
     document.getElementById('help').hidden = true;
     document.getElementById('again').hidden = false;
 };
@@ -50,14 +49,29 @@ document.getElementById('again').addEventListener('click', function (event) {
     location.reload();
 });
 
-// The language: the module says which it plays in, and the switch starts a
-// new game in the other one, after saying so in the bar.
-const switcher = document.getElementById('language');
-let switching = '';
-page.language = function (code, message) {
+// The languages: the module says which the game plays in and offers every
+// one the build holds, each named in its own language; a switch comes back
+// to the same game at the point the core last kept, in the other language.
+const languages = document.getElementById('languages');
+page.language = function (code) {
     page.language.code = code;
-    document.documentElement.lang = code;
-    switching = message;
+    root.lang = code;
+};
+page.offer = function (code, name) {
+    if (code === page.language.code) return;
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.lang = code;
+    button.textContent = name;
+    button.addEventListener('mousedown', keepFocus);
+    button.addEventListener('click', function () {
+        page.over = true;
+        presses.length = 0;
+        const url = new URL(location.href);
+        url.searchParams.set('lang', code);
+        location.replace(url.href);
+    });
+    languages.appendChild(button);
 };
 page.text = function (key, value) {
     const [id, attribute] = key.split('@');
@@ -73,23 +87,6 @@ page.text = function (key, value) {
         element.textContent = value;
     }
 };
-switcher.addEventListener('mousedown', function (event) { event.preventDefault(); });
-switcher.addEventListener('click', function () {
-    const other = page.language.code === 'en' ? 'fi' : 'en';
-    page.over = true;
-    presses.length = 0;
-    const help = document.getElementById('help');
-    help.textContent = switching;
-    help.hidden = false;
-    document.getElementById('again').hidden = true;
-    switcher.disabled = true;
-    page.forget();  // the other language starts a new game, not this one again
-    setTimeout(function () {
-        const url = new URL(location.href);
-        url.searchParams.set('lang', other);
-        location.assign(url.href);
-    }, 1200);
-});
 
 page.ready = function () {
     unicode = [];
