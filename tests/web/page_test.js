@@ -47,7 +47,7 @@ const server = http.createServer((request, response) => {
     }
     let body = fs.readFileSync(path.join(site, entry[0]));
     if (serverState.nextBuild && entry[0] === 'sw.js') {
-        body = Buffer.from(body.toString().replace(/'ruhalo-[0-9a-f]+ '/, "'ruhalo-feedfacefeedface '"));
+        body = Buffer.from(body.toString().replace(/(['"])ruhalo-[0-9a-f]+ \1/, '"ruhalo-feedfacefeedface "'));
     } else if (serverState.nextBuild && entry[0] === 'index.html') {
         body = Buffer.from(body.toString().replace('<head>', '<head><meta name="build" content="next">'));
     }

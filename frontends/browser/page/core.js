@@ -57,7 +57,6 @@ page.waitingFor = function (what) {
     const before = lastWait;
     lastWait = what;
     nameField(what);
-    if (what === WAIT.LINE) keep();
     if (what === WAIT.LINE || what === WAIT.KEY || what === WAIT.PAUSE ||
         (what === WAIT.FRAME && before !== WAIT.FRAME)) {
         announce();

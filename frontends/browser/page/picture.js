@@ -122,6 +122,9 @@ function refit() {
 }
 window.addEventListener('resize', refit);
 if (visual) visual.addEventListener('resize', refit);
+// The stage changes size with the page around it too (the bar's words, a
+// line said in it): the picture follows.
+if (window.ResizeObserver) new ResizeObserver(fit).observe(stage);
 document.addEventListener('fullscreenchange', function () {
     // In fullscreen the Keyboard Lock API lets Ctrl+N and Esc reach the game.
     if (document.fullscreenElement && navigator.keyboard && navigator.keyboard.lock) {
