@@ -876,6 +876,103 @@ async function reloadKeeps(browser, origin, errors) {
     await context.close();
 }
 
+// A tab at the map with a game kept, on a clock the test sets: Playwright's
+// fixed time, which stays through reloads. Returns the context and the map's
+// snapshot with that many hidden hires.
+async function keptGame(browser, errors, hires) {
+    const context = await browser.newContext({locale: 'fi-FI', viewport: {width: 1400, height: 1040},
+                                              serviceWorkers: 'block', timezoneId: 'UTC'});
+    page = await openPage(context, errors);
+    await page.clock.setFixedTime(new Date('2026-06-01T12:00:00Z'));
+    await page.goto(origin + '/');
+    await settle('timer', 'Roruvod');
+    await page.keyboard.press('x');
+    await settle('key', 'uuden Roruvod-pelin');
+    await page.keyboard.press('Enter');
+    await settle('key', 'Poliisilaitos');
+    for (let n = 1; n <= hires; ++n) {
+        await type('tuli miehet\n');
+        await settle('key', `Roruvod :   ${n}`);
+    }
+    return {context, map: await page.evaluate(() => sessionStorage.getItem('ruhalo-peli'))};
+}
+
+// The day's news drawn at a time of day (seconds past noon): from the map's
+// snapshot, the next day, its news as the screen shows it.
+async function newsAt(map, seconds) {
+    await page.clock.setFixedTime(new Date(Date.UTC(2026, 5, 1, 12, 0, 0) + seconds * 1000));
+    await page.evaluate((text) => sessionStorage.setItem('ruhalo-peli', text), map);
+    await page.reload();
+    await settle('key', 'Poliisilaitos');
+    await type('8\n');
+    for (let i = 0; i < 1500; ++i) {
+        const s = await state();
+        if (s.waiting === 'key' && !screenText(s).includes('Poliisilaitos')) return screenText(s);
+        await sleep(10);
+    }
+    assert.fail('no news came');
+}
+
+// A reload during the news comes back to that day's news, drawn as it was,
+// however the clock has moved: a robbery stays, and so does the Don's shot.
+async function reloadInTheNews(browser, errors, hires, news, after) {
+    const {context, map} = await keptGame(browser, errors, hires);
+    let drawn = -1, other = -1;
+    for (let seconds = 0; seconds < 200 && (drawn < 0 || other < 0); ++seconds) {
+        const shown = await newsAt(map, seconds);
+        if (shown.includes(news)) {
+            if (drawn < 0) drawn = seconds;
+        } else if (other < 0) {
+            other = seconds;
+        }
+    }
+    check(drawn >= 0 && other >= 0, `"${news}" drawn at ${drawn} s, another at ${other} s`);
+    const before = await newsAt(map, drawn);
+    check(before.includes(news), 'the news as drawn');
+    const day = before.match(/P.iv. : +\d+/)[0];
+    await page.clock.setFixedTime(new Date(Date.UTC(2026, 5, 1, 12, 0, 0) + other * 1000));
+    await page.reload();
+    const s = await settle('key', news);
+    check(screenText(s) === before, `reload in the news: the same news on ${day}:\n` +
+                                    screenText(s).match(/.{80}/g).join('\n'));
+    await page.keyboard.press('Shift');
+    await settle('key', after);
+    await context.close();
+}
+
+// A kept value no game can be is dropped unread, or read and refused: a new
+// game starts, and one line says so. Nothing of it stays in the tab.
+async function damagedSaves(browser, errors) {
+    const {context, map} = await keptGame(browser, errors, 0);
+    const damaged = [
+        ['a field of 150 KB', map.replace('choice=', 'choice=' + 'x'.repeat(150 * 1024))],
+        ['600 KB', map + 'x'.repeat(600 * 1024)],
+        ['henchmen -5', map.replace('henchmen=0', 'henchmen=-5')],
+        ['day 0', map.replace('day=1\n', 'day=0\n')],
+        ['money 3.4e38', map.replace('money=1500', 'money=#7f7fffff')],
+    ];
+    for (const [name, text] of damaged) {
+        check(text !== map, `${name}: a damaged value`);
+        await page.evaluate((value) => sessionStorage.setItem('ruhalo-peli', value), text);
+        await page.reload();
+        const s = await settle('timer', 'Roruvod');
+        const shown = await page.evaluate(() => {
+            const notice = document.getElementById('notice');
+            return {notice: notice.hidden ? '' : notice.textContent, kept: sessionStorage.getItem('ruhalo-peli')};
+        });
+        check(shown.notice === 'Tallennettu peli oli vioittunut, joten uusi peli alkaa.',
+              `${name}: the line says so: "${shown.notice}"`);
+        check(shown.kept === null, `${name}: the value is dropped`);
+        check(screenText(s).includes('Roruvod'), `${name}: a new game at the title`);
+    }
+    // A whole game kept says nothing.
+    await page.evaluate((value) => sessionStorage.setItem('ruhalo-peli', value), map);
+    await page.reload();
+    await settle('key', 'Poliisilaitos');
+    check(await page.evaluate(() => document.getElementById('notice').hidden), 'a kept game: no line');
+    await context.close();
+}
+
 // Offline: one visit from a folder, then the server gone (and the browser
 // offline): a reload plays from the worker's cache although every file came
 // with no-store. Chromium finds the page installable. Back online, a next
@@ -1033,6 +1130,12 @@ group('touch', () => {
 
 group('keeping', () => {
     test('a reload at a prompt keeps the game', () => reloadKeeps(browser, origin, errors));
+    test('a reload during the news keeps a robbery', () =>
+        reloadInTheNews(browser, errors, 2, 'Rosmo nyysii', 'Rahat   :   1150'));
+    test('a reload during the news keeps the Don\'s shot', () =>
+        reloadInTheNews(browser, errors, 0, 'Vihollis Donin auto', 'GaMe OvER'));
+    test('damaged and oversized saves are refused with one line and a new game',
+         () => damagedSaves(browser, errors));
     test('offline after one visit, and a next build taken', () => offline(launch, origin, errors));
 });
 
