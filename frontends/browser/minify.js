@@ -2,7 +2,7 @@
 // in place, our page script and emscripten's glue, their local names
 // shortened and dead code dropped (Debian's terser); names the module and the
 // page share stay as they are. With --html IN OUT: copies the page with its
-// style sheet's comments and runs of blanks taken out.
+// style sheet's comments and runs of blanks taken out, its inline script shrunk.
 'use strict';
 const fs = require('fs');
 
@@ -11,20 +11,23 @@ function fail(file, error) {
     process.exit(1);
 }
 
+const {minify} = require('terser');
+const options = {compress: {passes: 2}, mangle: true};
+
 if (process.argv[2] === '--html') {
     const [from, to] = process.argv.slice(3);
-    try {
-        const page = fs.readFileSync(from, 'utf8').replace(/<style>([^]*?)<\/style>/, (whole, css) =>
-            '<style>' + css.replace(/\/\*[^]*?\*\//g, '').replace(/\s+/g, ' ')
-                .replace(/\s*([{};,>])\s*/g, '$1').trim() + '</style>');
-        fs.writeFileSync(to, page);
-    } catch (error) {
-        fail(from, error);
-    }
+    const page = fs.readFileSync(from, 'utf8').replace(/<style>([^]*?)<\/style>/, (whole, css) =>
+        '<style>' + css.replace(/\/\*[^]*?\*\//g, '').replace(/\s+/g, ' ')
+            .replace(/\s*([{};,>])\s*/g, '$1').trim() + '</style>');
+    // The inline script, shrunk as the loader is.
+    const inline = /<script>([^]*?)<\/script>/;
+    const script = inline.exec(page);
+    (script ? minify(script[1], options) : Promise.resolve(null))
+        .then((result) => fs.writeFileSync(to, result ? page.replace(inline, () => '<script>' + result.code + '</script>') : page))
+        .catch((error) => fail(from, error));
 } else {
-    const {minify} = require('terser');
     const file = process.argv[2];
-    minify(fs.readFileSync(file, 'utf8'), {compress: {passes: 2}, mangle: true})
+    minify(fs.readFileSync(file, 'utf8'), options)
         .then((result) => fs.writeFileSync(file, result.code))
         .catch((error) => fail(file, error));
 }

@@ -11,6 +11,7 @@
 const assert = require('node:assert/strict');
 const {after, before, describe, test} = require('node:test');
 const {execFileSync} = require('node:child_process');
+const crypto = require('node:crypto');
 const fs = require('node:fs');
 const http = require('node:http');
 const zlib = require('node:zlib');
@@ -30,10 +31,15 @@ const chromiumPath = option('--chromium', usage);
 // names another cache and whose page carries a mark.
 const folder = '/kansio/ruhalo';
 const served = [];
-const serverState = {down: false, nextBuild: false};
+const serverState = {down: false, stalled: false, nextBuild: false, bytes: 0};
+const stalledRequests = [];
 const server = http.createServer((request, response) => {
     if (serverState.down) {
         request.socket.destroy();
+        return;
+    }
+    if (serverState.stalled) {  // a network that never answers
+        stalledRequests.push(request);
         return;
     }
     const url = new URL(request.url, 'http://127.0.0.1');
@@ -51,7 +57,17 @@ const server = http.createServer((request, response) => {
     } else if (serverState.nextBuild && entry[0] === 'index.html') {
         body = Buffer.from(body.toString().replace('<head>', '<head><meta name="build" content="next">'));
     }
-    response.writeHead(200, {'Content-Type': entry[1], 'Cache-Control': 'no-store'});
+    // As static servers do, each file says which version it is, and a
+    // browser that has that version is told so, with no body; every use must
+    // ask first (no-cache), so a browser offline has only the worker's cache.
+    const tag = '"' + crypto.createHash('sha256').update(body).digest('hex').slice(0, 16) + '"';
+    if (request.headers['if-none-match'] === tag) {
+        response.writeHead(304, {'ETag': tag, 'Cache-Control': 'no-cache'});
+        response.end();
+        return;
+    }
+    response.writeHead(200, {'Content-Type': entry[1], 'Cache-Control': 'no-cache', 'ETag': tag});
+    serverState.bytes += body.length;
     response.end(body);
 });
 
@@ -103,7 +119,9 @@ async function openPage(context, errors, scripts = []) {
 
 // The page's state as the test reads it, without scheduling anything in it.
 function state() {
-    return page.evaluate(() => ({
+    return page.evaluate(() => (typeof ruhaloPage === 'undefined' ? {  // the loader not yet run
+        waiting: '', over: false, text: new Array(2400).fill(32), mark: null, timers: window.__timers(),
+    } : {
         waiting: ruhaloPage.waiting,
         over: ruhaloPage.over,
         text: Array.from(ruhaloPage.shown.cells.filter((_, i) => i % 2 === 0)),
@@ -973,10 +991,22 @@ async function damagedSaves(browser, errors) {
     await context.close();
 }
 
-// Offline: one visit from a folder, then the server gone (and the browser
-// offline): a reload plays from the worker's cache although every file came
-// with no-store. Chromium finds the page installable. Back online, a next
-// build is taken on the next visit, and its worker keeps it in place of the old.
+// The bytes of every file the page loads (its budget), from the site.
+const pageBytes = () => ['index.html', 'ruhalo.js', 'ruhalo.wasm', 'sw.js', 'manifest.webmanifest', 'icon.svg',
+                         'icon-192.png', 'icon-512.png'].reduce((sum, file) => sum + fs.statSync(path.join(site, file)).size, 0);
+
+// The caches' names and whether this build's holds a file, seen from the page.
+const cacheHas = (file) => page.evaluate(async (name) => {
+    const names = await caches.keys();
+    const found = await Promise.all(names.map(async (n) => !!(await (await caches.open(n)).match(new URL(name, location.href).href))));
+    return {names, found: found.some(Boolean)};
+}, file);
+
+// Offline: one visit from a folder, which downloads the page about once, then
+// the server gone (and the browser offline): a reload plays from the worker's
+// cache although every file came with no-cache. Chromium finds the page
+// installable. A network that never answers: the start comes from the cache at
+// once. Back online, a next build is found beside a start and taken at the one after.
 async function offline(launch, origin, errors) {
     // A profile of its own: Chromium installs nothing from an incognito one.
     const context = await chromium.launchPersistentContext(path.join(scratch, 'profile'),
@@ -984,6 +1014,7 @@ async function offline(launch, origin, errors) {
     page = await openPage(context, errors);
     devtools = await context.newCDPSession(page);
     const home = origin + folder + '/';
+    serverState.bytes = 0;
     await page.goto(home);
     await settle('timer', 'Roruvod');
     const worker = await page.evaluate(async () => {
@@ -995,10 +1026,20 @@ async function offline(launch, origin, errors) {
     });
     check(worker.scope === home && worker.caches.length === 1 && worker.caches[0].endsWith(' ' + home),
           `offline: the worker keeps the folder's site: ${JSON.stringify(worker)}`);
+    for (const file of ['ruhalo.wasm', 'ruhalo.js', 'font-license.txt', './']) {
+        let kept = await cacheHas(file);
+        for (let i = 0; i < 200 && !kept.found; ++i) kept = await cacheHas(file);
+        check(kept.found, `offline: ${file} kept after the first visit: ${JSON.stringify(kept)}`);
+    }
     const {installabilityErrors: installErrors} = await devtools.send('Page.getInstallabilityErrors');
     check(installErrors.length === 0, `installable: ${JSON.stringify(installErrors)}`);
     const manifest = await devtools.send('Page.getAppManifest');
     check(manifest.errors.length === 0, `the manifest: ${JSON.stringify(manifest.errors)}`);
+    const firstVisit = serverState.bytes;
+    check(firstVisit <= 1.1 * pageBytes(),
+          `the first visit downloads ${firstVisit} bytes, over 1.1 times the page's ${pageBytes()}`);
+    console.log(`first visit: ${firstVisit} bytes for a page of ${pageBytes()} ` +
+                `(${(firstVisit / pageBytes()).toFixed(3)} times), the font's licence kept`);
 
     serverState.down = true;
     await context.setOffline(true);
@@ -1011,12 +1052,27 @@ async function offline(launch, origin, errors) {
     await settle('key', 'Poliisilaitos');
     await comparePicture('offline-map');
     check(served.length === count, 'offline: nothing reached the server');
+    const licence = await page.evaluate(async () => (await fetch('font-license.txt')).status);
+    check(licence === 200, `offline: the font's licence reads, status ${licence}`);
 
+    // A network that never answers: the start does not wait on it.
     serverState.down = false;
-    serverState.nextBuild = true;
+    serverState.stalled = true;
     await context.setOffline(false);
+    const start = Date.now();
+    await page.reload({waitUntil: 'commit'});
+    await settle('key', 'Poliisilaitos');
+    const took = Date.now() - start;
+    check(took < 1000, `a stalled network: the kept game after ${took} ms`);
+    console.log(`a stalled network: the game back from the cache in ${took} ms`);
+    serverState.stalled = false;
+    for (const request of stalledRequests.splice(0)) request.socket.destroy();
+
+    // A next build: the start still gets the build it has, while the next one
+    // is kept beside it; the start after gets the next.
+    serverState.nextBuild = true;
     await page.reload();
-    await settle('key', 'Poliisilaitos');  // the game this tab kept, in the next build
+    await settle('key', 'Poliisilaitos');  // the game this tab kept
     const next = await page.evaluate(async () => {
         const mark = document.querySelector('meta[name=build]');
         const registration = await navigator.serviceWorker.getRegistration();
@@ -1027,9 +1083,13 @@ async function offline(launch, origin, errors) {
         }
         return {mark: mark && mark.content, caches: await caches.keys()};
     });
-    check(next.mark === 'next', 'a next build: its page is taken on the next visit');
+    check(next.mark === null, 'a next build: the start gets the build the cache holds');
     check(next.caches.length === 1 && next.caches[0].startsWith('ruhalo-feedfacefeedface '),
           `a next build: its worker's cache replaces the old: ${next.caches}`);
+    await page.reload();
+    await settle('key', 'Poliisilaitos');  // the game this tab kept, in the next build
+    const mark = await page.evaluate(() => (document.querySelector('meta[name=build]') || {}).content);
+    check(mark === 'next', 'a next build: its page is taken at the next start');
     serverState.nextBuild = false;
     await context.close();
 }
