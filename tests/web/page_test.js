@@ -315,10 +315,12 @@ async function screenDiffers(pictures) {
         return {x: r.left, y: r.top, width: r.width, ratio: devicePixelRatio};
     });
     const k = Math.round(box.width * box.ratio / 640);
-    const left = Math.round(box.x * box.ratio) - k;
-    const top = Math.round(box.y * box.ratio) - k;
+    // The margin stops at the view's edge, where the picture may lie.
+    const left = Math.max(0, Math.round(box.x * box.ratio) - k);
+    const top = Math.max(0, Math.round(box.y * box.ratio) - k);
+    const margin = [Math.round(box.x * box.ratio) - left, Math.round(box.y * box.ratio) - top];
     const clip = {x: left / box.ratio, y: top / box.ratio,
-                  width: 642 * k / box.ratio, height: 482 * k / box.ratio};
+                  width: (640 * k + margin[0] + k) / box.ratio, height: (480 * k + margin[1] + k) / box.ratio};
     const {width, rgba: screen} = decodePng(await page.screenshot({clip}));
     const [sx, sy] = litCorner(screen, width);
     return pictures.map((picture) => {
@@ -334,7 +336,7 @@ async function screenDiffers(pictures) {
                 }
             }
         }
-        return {differing, shift: [x0 - k, y0 - k]};
+        return {differing, shift: [x0 - margin[0], y0 - margin[1]]};
     });
 }
 
@@ -758,8 +760,19 @@ async function atSize(browser, origin, errors, {name, upright, zoom, ratio, widt
         const rect = (e) => e.getBoundingClientRect().toJSON();
         const parts = [...document.querySelectorAll('#bar > *, #keys > *, #turn')]
             .filter((e) => e.getClientRects().length > 0)
-            .map((e) => ({id: e.id || e.textContent.trim(), ...rect(e)}));
+            .map((e) => {
+                // An item of a row that scrolls is reached by scrolling: the row's box counts.
+                const up = e.parentElement;
+                const row = up.scrollWidth > up.clientWidth || up.scrollHeight > up.clientHeight ? up : e;
+                return {id: e.id || e.textContent.trim(), ...rect(row)};
+            });
+        // Every control, and whether it wipes or leaves (Esc, a language, the restart).
+        const targets = [...document.querySelectorAll('#bar button, #bar a, #keys button')]
+            .filter((e) => e.getClientRects().length > 0)
+            .map((e) => ({id: e.id || e.textContent.trim(), wipes: e.matches('.wipes, #languages button, #again'),
+                          ...rect(e)}));
         return {
+            targets,
             view: [innerWidth, innerHeight],
             scroll: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
             stage: rect(document.getElementById('stage')),
@@ -773,6 +786,17 @@ async function atSize(browser, origin, errors, {name, upright, zoom, ratio, widt
     const [vw, vh] = m.view;
     const inside = (r) => r.left >= -0.5 && r.top >= -0.5 && r.right <= vw + 0.5 && r.bottom <= vh + 0.5;
     check(m.scroll[0] <= vw && m.scroll[1] <= vh, `${name}: the page is ${m.scroll} in a ${m.view} view`);
+    // Every target at least 44x44 CSS pixels, and 12 from a destructive one.
+    const small = m.targets.filter((t) => t.width < 44 - 0.01 || t.height < 44 - 0.01);
+    check(small.length === 0, `${name}: targets under 44x44: ${small.map((t) => `${t.id} ${t.width}x${t.height}`)}`);
+    const apart = (a, b) => Math.max(b.left - a.right, a.left - b.right, b.top - a.bottom, a.top - b.bottom);
+    const close = [];
+    for (const a of m.targets.filter((t) => t.wipes)) {
+        for (const b of m.targets) {
+            if (b !== a && apart(a, b) < 12 - 0.01) close.push(`${a.id}-${b.id} ${apart(a, b).toFixed(1)}`);
+        }
+    }
+    check(close.length === 0, `${name}: too close to a destructive target: ${close}`);
     const outside = m.parts.filter((r) => !inside(r)).map((r) => r.id);
     check(outside.length === 0, `${name}: cut off: ${outside.join(', ')}`);
     check(inside(m.stage) && m.canvas.left >= m.stage.left - 0.5 && m.canvas.right <= m.stage.right + 0.5 &&

@@ -35,12 +35,14 @@ function toggleFullscreen() {
     if (whole.requestFullscreen) whole.requestFullscreen().catch(function () {});
 }
 const full = document.getElementById('full');
+full.hidden = !document.fullscreenEnabled;  // no Fullscreen API (an iPhone): no button
 full.addEventListener('mousedown', keepFocus);
 full.addEventListener('click', toggleFullscreen);
 
 page.ended = function () {
     page.over = true;
     presses.length = 0;
+    typing.blur();  // the keyboard closes, and the bar with the restart returns
     document.getElementById('help').hidden = true;
     document.getElementById('again').hidden = false;
 };
@@ -93,6 +95,9 @@ page.ready = function () {
     for (let code = 0; code < 256; ++code) unicode.push(String.fromCodePoint(Module._ruhalo_unicode(code)));
     showText(page.shown.cells);
     runtimeReady = true;
+    // On a desktop the field has the focus from the start (on a touch screen
+    // that would open the keyboard at the title).
+    if (!touch) typing.focus({preventScroll: true});
 };
 // The site for offline play, kept by the service worker beside the page.
 if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {

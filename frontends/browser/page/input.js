@@ -92,9 +92,9 @@ window.addEventListener('keydown', function (event) {
         event.key === 'Process' || event.key === 'Dead') {
         return;
     }
-    // Shift+Tab leaves the game for the page's own buttons; in the bar,
-    // Tab, Enter and the space bar stay theirs.
-    if (event.key === 'Tab' && event.shiftKey) return;
+    // Shift+Tab leaves the game for the page's own buttons, and so does Tab
+    // until a prompt takes it; in the bar, Tab, Enter and the space bar stay theirs.
+    if (event.key === 'Tab' && (event.shiftKey || lastWait !== WAIT.LINE)) return;
     const inBar = event.target && event.target.closest && event.target.closest('#bar');
     if (inBar && (event.key === 'Tab' || event.key === 'Enter' || event.key === ' ')) return;
     if (page.over || !runtimeReady) return;
@@ -172,9 +172,17 @@ function tapped() {
     wakeAudio();
     if (page.over || !runtimeReady) return;
     if (lastWait === WAIT.LINE) {
-        // Focus again: a keyboard the player closed reopens only on a new focus.
-        if (document.activeElement === typing) typing.blur();
+        // A keyboard the player closed reopens only on a new focus; an open
+        // one is left as it is.
+        if (document.activeElement === typing && touch && !root.classList.contains('keyboard')) {
+            typing.blur();
+        }
         typing.focus({preventScroll: true});
+    }
+    // The tap is taken: the stage's edge lights up at once (the title answers
+    // at its next frame), unless the player asks for less motion.
+    if (stage.animate && !matchMedia('(prefers-reduced-motion: reduce)').matches) {
+        stage.animate([{boxShadow: 'inset 0 0 0 3px #555'}, {boxShadow: 'none'}], 250);
     }
     send(TAP);
 }

@@ -112,7 +112,14 @@ function fit() {
 // Over an on-screen keyboard: where the browser does not shrink the page
 // for it, the visual viewport says how much is left (unless pinch-zoomed).
 const visual = window.visualViewport;
+// An on-screen keyboard is taken to be open while the field has the focus and
+// the view is well short of the tallest it has been at this width.
+const tallest = {};
 function refit() {
+    const height = visual ? visual.height : innerHeight;
+    tallest[innerWidth] = Math.max(tallest[innerWidth] || 0, innerHeight, height);
+    root.classList.toggle('keyboard', document.activeElement === typing &&
+                                      height < 0.8 * tallest[innerWidth]);
     if (visual) {
         const zoomed = Math.abs(visual.scale - 1) > 0.01;
         document.body.style.height = zoomed || visual.height >= window.innerHeight ? ''
@@ -120,16 +127,22 @@ function refit() {
     }
     fit();
 }
+typing.addEventListener('focus', refit);
+typing.addEventListener('blur', refit);
 window.addEventListener('resize', refit);
 if (visual) visual.addEventListener('resize', refit);
 // The stage changes size with the page around it too (the bar's words, a
 // line said in it): the picture follows.
 if (window.ResizeObserver) new ResizeObserver(fit).observe(stage);
 document.addEventListener('fullscreenchange', function () {
-    // In fullscreen the Keyboard Lock API lets Ctrl+N and Esc reach the game.
+    // In fullscreen the Keyboard Lock API lets Ctrl+N and Esc reach the game,
+    // and the screen keeps the way the player holds it, where the browser
+    // allows a lock (there only).
     if (document.fullscreenElement && navigator.keyboard && navigator.keyboard.lock) {
         navigator.keyboard.lock().catch(function () {});
     }
+    const turn = screen.orientation;
+    if (document.fullscreenElement && touch && turn && turn.lock) turn.lock(turn.type).catch(function () {});
     refit();
 });
 refit();
