@@ -824,6 +824,21 @@ async function atSize(browser, origin, errors, {name, upright, zoom, ratio, widt
     console.log(`${name}: ${m.view.join('x')} CSS pixels, the picture ` +
                 `${(m.canvas.width * m.ratio).toFixed(0)}x${(m.canvas.height * m.ratio).toFixed(0)} ` +
                 `device pixels (scale ${scale.toFixed(3)}), ${(fill * 100).toFixed(1)}% of its stage`);
+        // The end: the keyboard's focus let go, the restart shown inside the view.
+    await page.keyboard.type('q');
+    await keyRow('Enter');
+    await settle('key', 'Kiitos tuestasi');
+    await page.tap('#stage');
+    await settle('over');
+    const end = await page.evaluate(() => {
+        const again = document.getElementById('again');
+        const r = again.getBoundingClientRect();
+        return {focus: document.activeElement.id, shown: again.getClientRects().length > 0,
+                inside: r.left >= 0 && r.top >= 0 && r.right <= innerWidth + 0.5 && r.bottom <= innerHeight + 0.5,
+                size: [r.width, r.height]};
+    });
+    check(end.focus !== 'typing' && end.shown && end.inside && end.size[0] >= 44 && end.size[1] >= 44,
+          `${name}: the restart at the end: ${JSON.stringify(end)}`);
     await context.close();
 }
 

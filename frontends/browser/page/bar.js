@@ -20,6 +20,9 @@ page.beep = function () {
     tone.frequency.value = 800;
     level.gain.value = 0.08;
     tone.connect(level).connect(audio.destination);
+    // The sound runs only for the beep: suspended when it ends, woken for the next.
+    tone.onended = function () { audio.suspend(); };
+    audio.resume();
     tone.start();
     tone.stop(audio.currentTime + 0.2);
 };
@@ -43,6 +46,7 @@ page.ended = function () {
     page.over = true;
     presses.length = 0;
     typing.blur();  // the keyboard closes, and the bar with the restart returns
+    root.classList.add('over');
     document.getElementById('help').hidden = true;
     document.getElementById('again').hidden = false;
 };
