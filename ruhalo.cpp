@@ -17,14 +17,6 @@ Next ProgramStart(Game& game)
     return TitleScreen;
 }
 
-void runScreens(Game& game, Next first, const ScreenHook& atScreen)
-{
-    // Screens never call screens: each returns its successor, so the stack stays flat.
-    for (Next screen = first; screen && !game.console.ended(); screen = screen(game)) {
-        if (atScreen) atScreen(game, screen);
-    }
-}
-
 namespace {
 
 // The points a game comes back to. A screen's start is one once the screen
@@ -56,6 +48,7 @@ public:
     {
         console_ = &game.console;
         pending_.clear();
+        if (!keep_) return;
         if (screen == FarewellScreen || screen == GameOverScreen) {
             keep_({});
             return;
@@ -77,7 +70,7 @@ private:
 int runRuhalo(Display& display, Keyboard& keyboard, Clock& clock, const RunOptions& options)
 {
     Keeper keeper{display, options.keep};
-    Console console{options.keep ? static_cast<Display&>(keeper) : display, keyboard, clock};
+    Console console{keeper, keyboard, clock};
     console.setCatalogue(options.catalogue);
     Game game{console, {}};
     Next first = ProgramStart;
@@ -88,12 +81,8 @@ int runRuhalo(Display& display, Keyboard& keyboard, Clock& clock, const RunOptio
             options.keep({});  // refused: a new game, and nothing of it kept
         }
     }
-    if (!options.keep) {
-        runScreens(game, first);
-    } else {
-        runScreens(game, first,
-                   [&keeper](const Game& g, Next screen) { keeper.screenBegins(g, screen); });
-    }
+    runScreens(game, first,
+               [&keeper](const Game& g, Next screen) { keeper.screenBegins(g, screen); });
     return 0;
 }
 

@@ -10,11 +10,22 @@
 
 namespace ruhalo {
 
-// Called as each screen is about to run.
-using ScreenHook = std::function<void(const Game& game, Next screen)>;
-
-// Runs screens from `first` until one ends the program or the input goes away.
-void runScreens(Game& game, Next first, const ScreenHook& atScreen = nullptr);
+// Runs screens from `first` until one ends the program or the input goes away,
+// calling atScreen(game, screen) as each is about to run. (A template, so that
+// no call through a std::function sits in the loop every wait unwinds
+// through in the browser build.)
+template <typename Hook>
+void runScreens(Game& game, Next first, Hook&& atScreen)
+{
+    // Screens never call screens: each returns its successor, so the stack stays flat.
+    for (Next screen = first; screen && !game.console.ended(); screen = screen(game)) {
+        atScreen(static_cast<const Game&>(game), screen);
+    }
+}
+inline void runScreens(Game& game, Next first)
+{
+    runScreens(game, first, [](const Game&, Next) {});
+}
 
 // Takes the game as a snapshot's bytes (printable ASCII lines), each time the
 // game reaches a point it can come back to; the front end keeps the latest and
