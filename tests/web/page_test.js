@@ -644,6 +644,48 @@ async function touchGame(browser, origin, errors) {
     s = await settle('key', 'Roruvod :   2');
     check(promptRow(s) === '?', 'map: the second hire went through once');
 
+    // A word being composed shows at the prompt's cursor as it grows; the key
+    // row finishes it first ("ab" then the row's Backspace leaves "a").
+    await devtools.send('Input.imeSetComposition', {text: 'a', selectionStart: 1, selectionEnd: 1});
+    await devtools.send('Input.imeSetComposition', {text: 'ab', selectionStart: 2, selectionEnd: 2});
+    const shownWord = await page.evaluate(() => {
+        const word = document.getElementById('composition');
+        const cursor = document.getElementById('cursor');
+        return {text: word.hidden ? '' : word.textContent, at: word.offsetLeft === cursor.offsetLeft &&
+                word.offsetTop === cursor.offsetTop, width: word.offsetWidth / cursor.offsetWidth};
+    });
+    check(shownWord.text === 'ab' && shownWord.at && Math.abs(shownWord.width - 2) < 0.1,
+          `composition: shown at the prompt a cell a letter: ${JSON.stringify(shownWord)}`);
+    s = await settlePrompt('?');
+    await keyRow('Backspace');
+    await settlePrompt('? a');
+    await devtools.send('Input.insertText', {text: 'ab'});  // the keyboard ends its composition
+    s = await settlePrompt('? a');
+    check(await page.evaluate(() => document.getElementById('composition').hidden), 'composition: gone once finished');
+    // A physical keyboard on Android: a real key, then a composition of what it typed.
+    await devtools.send('Input.dispatchKeyEvent', {type: 'keyDown', key: 'c', code: 'KeyC', windowsVirtualKeyCode: 67,
+                                                   text: 'c', unmodifiedText: 'c'});
+    await devtools.send('Input.imeSetComposition', {text: 'c', selectionStart: 1, selectionEnd: 1});
+    await devtools.send('Input.dispatchKeyEvent', {type: 'keyUp', key: 'c', code: 'KeyC', windowsVirtualKeyCode: 67});
+    await devtools.send('Input.insertText', {text: 'c'});
+    await settlePrompt('? ac');
+    // CRLF in one commit is one Enter.
+    await devtools.send('Input.insertText', {text: '\r\n'});
+    s = await settlePrompt('?');
+    check(promptRow(s) === '?' && screenText(s).includes('Poliisilaitos'), 'CRLF: one Enter');
+    // Held, the row's Backspace repeats.
+    await androidType('abcdef');
+    await settlePrompt('? abcdef');
+    const back = await page.locator('#keys button[data-key="Backspace"]').boundingBox();
+    await page.mouse.move(back.x + back.width / 2, back.y + back.height / 2);
+    await page.mouse.down();
+    await sleep(900);
+    await page.mouse.up();
+    s = await state();
+    check(promptRow(s).length < '? abcdef'.length - 1, `the row's Backspace repeats while held: "${promptRow(s)}"`);
+    await keyRow('Escape');
+    await settlePrompt('?');
+
     // The club and back.
     await androidType('6');
     await keyRow('Enter');

@@ -44,6 +44,20 @@ function placeCell(mark) {
     cursor.style.top = (mark.row - 1) * CELL_HEIGHT * enlarge + 'px';
 }
 
+// A word being composed, over the picture from the prompt's cursor, a cell a
+// character (the game gets it when it is finished).
+const composing_ = document.getElementById('composition');
+function showComposition(word) {
+    const mark = page.shown.mark;
+    composing_.hidden = !word || !mark;
+    if (composing_.hidden) return;
+    composing_.textContent = word;
+    composing_.style.left = (mark.col - 1) * CELL_WIDTH * enlarge + 'px';
+    composing_.style.top = (mark.row - 1) * CELL_HEIGHT * enlarge + 'px';
+    composing_.style.fontSize = CELL_HEIGHT * enlarge + 'px';
+    composing_.style.letterSpacing = 'calc(' + CELL_WIDTH * enlarge + 'px - 1ch)';
+}
+
 page.show = function (pixels, cells, row, col, inserting, color, hidden) {
     picture.data.set(pixels);
     paintPicture();
