@@ -93,10 +93,12 @@ package: build
 	@cmake --build $(BUILD) --target package
 
 # The core's speed, then every whole-program figure beside its reference, as
-# one table (about a minute and a half: it runs the programs on pseudo-terminals of its own).
-bench: build
+# one table (about a minute and a half: it runs the programs on pseudo-terminals of its own),
+# then the page's figures in headless Chromium beside an empty page.
+bench: build web-build $(NODE_MODULES)
 	@./$(BUILD)/bench/ruhalo_core_bench
 	@./$(BUILD)/bench/ruhalo_perf $(BUILD)
+	@node bench/page_bench.js --site $(WEB)/site --chromium "$$(command -v chromium)"
 
 clean:
 	@rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB)

@@ -34,12 +34,18 @@ using ruhalo::KeyPress;
 // the cursor shown, the grid it shows as glyph and colour bytes per cell, row
 // by row, and the cursor mark (row 0 when none shows) with the 8x16 pixels of
 // its cell in the blink's hidden phase.
-EM_JS(void, pageShow, (const std::uint8_t* pixels, int pixelBytes, const std::uint8_t* cells,
-                       int cellBytes, int row, int col, int inserting, int color,
-                       const std::uint8_t* hidden, int hiddenBytes), {
-    ruhaloPage.show(HEAPU8.subarray(pixels, pixels + pixelBytes),
-                    HEAPU8.subarray(cells, cells + cellBytes), row, col, inserting, color,
-                    HEAPU8.subarray(hidden, hidden + hiddenBytes));
+// The box of cells that changed since the last picture comes last (columns
+// and rows from 0, the ends past them; empty when nothing changed).
+// The rows of the picture that changed (their bytes and where they start) and
+// the box of cells that changed since the last picture (columns and rows from
+// 0, the ends past them; empty when nothing changed) come last.
+EM_JS(void, pageShow, (const std::uint8_t* cells, int cellBytes, int row, int col, int inserting,
+                       int color, const std::uint8_t* hidden, int hiddenBytes,
+                       const std::uint8_t* pixels, int pixelBytes, int offset, int left, int top,
+                       int right, int bottom), {
+    ruhaloPage.show(HEAPU8.subarray(cells, cells + cellBytes), row, col, inserting, color,
+                    HEAPU8.subarray(hidden, hidden + hiddenBytes),
+                    HEAPU8.subarray(pixels, pixels + pixelBytes), offset, left, top, right, bottom);
 });
 
 EM_JS(void, pageBeep, (), { ruhaloPage.beep(); });
@@ -180,30 +186,50 @@ class PageDisplay : public ruhalo::Display {
 public:
     void present(const Grid& grid, std::optional<CursorMark> mark) override
     {
-        // The canvas gets the picture with the cursor shown. The blink is the
-        // page's: over the cursor's cell it lays that cell as it is with the
-        // cursor hidden, shown every other 125 ms by a CSS animation, so no
-        // code runs for it.
-        raster::drawScreen(picture, grid, mark, false, raster::PixelOrder::kRgbaBytes);
+        // The cells that changed, the cursor's old and new cells with them.
+        Box changed;
+        std::size_t i = 0;
+        for (int r = 0; r < ruhalo::kRows; ++r) {
+            for (int c = 0; c < ruhalo::kCols; ++c) {
+                const auto& cell = grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+                if (cells_[i] != cell.glyph || cells_[i + 1] != cell.color) {
+                    changed.add(c, r);
+                }
+                cells_[i++] = cell.glyph;
+                cells_[i++] = cell.color;
+            }
+        }
+        if (shownMark_) changed.add(shownMark_->col - 1, shownMark_->row - 1);
+        if (mark) changed.add(mark->col - 1, mark->row - 1);
+        shownMark_ = mark;
+        // The canvas gets the picture with the cursor shown, drawn again only
+        // in the box that changed. The blink is the page's: over the cursor's
+        // cell it lays that cell as it is with the cursor hidden, shown every
+        // other 125 ms by a CSS animation, so no code runs for it.
+        // (The cells start as glyph 0 in black on the black picture, as a
+        // cell of the grid that holds them would be drawn.)
+        for (int r = changed.top; r < changed.bottom; ++r) {
+            for (int c = changed.left; c < changed.right; ++c) {
+                raster::drawCell(picture, grid, mark, false, r + 1, c + 1,
+                                 raster::PixelOrder::kRgbaBytes);
+            }
+        }
         if (mark) {
             keepHiddenCell(mark->row, mark->col);
             raster::drawCell(picture, grid, mark, true, mark->row, mark->col,
                              raster::PixelOrder::kRgbaBytes);
         }
         const auto* pixels = reinterpret_cast<const std::uint8_t*>(picture.data());
-        std::size_t i = 0;
-        for (const auto& row : grid) {
-            for (const auto& cell : row) {
-                cells_[i++] = cell.glyph;
-                cells_[i++] = cell.color;
-            }
-        }
+        const int rowBytes = raster::kWidth * raster::kCellHeight * 4;
+        const int offset = changed.top * rowBytes;
+        const int length = std::max(0, changed.bottom - changed.top) * rowBytes;
         const auto* hidden = reinterpret_cast<const std::uint8_t*>(hiddenCell_.data());
         const CursorMark none{0, 0, false, 0};
         const CursorMark& shown = mark ? *mark : none;
-        pageShow(pixels, static_cast<int>(sizeof picture), cells_.data(),
-                 static_cast<int>(cells_.size()), shown.row, shown.col, shown.inserting,
-                 shown.color, hidden, static_cast<int>(sizeof hiddenCell_));
+        pageShow(cells_.data(), static_cast<int>(cells_.size()), shown.row, shown.col,
+                 shown.inserting, shown.color, hidden, static_cast<int>(sizeof hiddenCell_),
+                 pixels + offset, length, offset, changed.left, changed.top, changed.right,
+                 changed.bottom);
     }
     void beep() override { pageBeep(); }
     void waiting(ruhalo::Wait what) override { pageWaiting(static_cast<int>(what)); }
@@ -222,6 +248,20 @@ private:
         }
     }
 
+    // A box of cells, empty until a cell is added.
+    struct Box {
+        int left = ruhalo::kCols, top = ruhalo::kRows, right = 0, bottom = 0;
+        void add(int col, int row)
+        {
+            if (col < 0 || row < 0 || col >= ruhalo::kCols || row >= ruhalo::kRows) return;
+            left = std::min(left, col);
+            top = std::min(top, row);
+            right = std::max(right, col + 1);
+            bottom = std::max(bottom, row + 1);
+        }
+    };
+
+    std::optional<CursorMark> shownMark_;
     std::array<std::uint8_t, ruhalo::kRows * ruhalo::kCols * 2> cells_{};
     std::array<std::uint32_t, raster::kCellWidth * raster::kCellHeight> hiddenCell_{};
 };

@@ -1239,10 +1239,11 @@ group('desktop', () => {
     });
 
     test('at 1.25 device pixels a CSS pixel the picture and the blink share the device pixels', async () => {
-        // A screen of 1.25 device pixels to a CSS pixel, where the picture's
-        // place in CSS pixels is not whole: the picture and the blink's canvas
-        // must still land on the same device pixels, the page's.
-        const fine = await browser.newContext({locale: 'fi-FI', viewport: {width: 1100, height: 820}, deviceScaleFactor: 1.25,
+        // A screen of 1.25 device pixels to a CSS pixel (its stage holds the
+        // picture twice over), where the picture's place in CSS pixels is not
+        // whole: the picture and the blink's canvas must still land on the
+        // same device pixels, the page's.
+        const fine = await browser.newContext({locale: 'fi-FI', viewport: {width: 1100, height: 840}, deviceScaleFactor: 1.25,
                                                serviceWorkers: 'block'});
         page = await openPage(fine, errors);
         await page.goto(origin + '/');

@@ -57,6 +57,9 @@ page.waitingFor = function (what) {
     const before = lastWait;
     lastWait = what;
     nameField(what);
+    // The screen's text follows at each wait but the title's frames after its
+    // first: an animation touches no layout.
+    if (what !== WAIT.FRAME || before !== WAIT.FRAME) showText(page.shown.cells);
     if (what === WAIT.LINE || what === WAIT.KEY || what === WAIT.PAUSE ||
         (what === WAIT.FRAME && before !== WAIT.FRAME)) {
         announce();

@@ -28,16 +28,16 @@ const cellSourceContext = scratchContext(CELL_WIDTH, CELL_HEIGHT);
 
 // An image into a canvas at the whole enlargement, pixel by pixel, through
 // a scratch canvas of the image's own size.
-function paintEnlarged(target, image, scratch) {
+function paintEnlarged(target, image, scratch, x = 0, y = 0, w = image.width, h = image.height) {
     if (enlarge === 1) {
-        target.putImageData(image, 0, 0);
+        target.putImageData(image, 0, 0, x, y, w, h);
         return;
     }
-    scratch.putImageData(image, 0, 0);
+    scratch.putImageData(image, 0, 0, x, y, w, h);
     target.imageSmoothingEnabled = false;
-    target.drawImage(scratch.canvas, 0, 0, image.width * enlarge, image.height * enlarge);
+    target.drawImage(scratch.canvas, x, y, w, h, x * enlarge, y * enlarge, w * enlarge, h * enlarge);
 }
-function paintPicture() { paintEnlarged(context, picture, sourceContext); }
+function paintPicture(x, y, w, h) { paintEnlarged(context, picture, sourceContext, x, y, w, h); }
 function paintCell() { paintEnlarged(cursorContext, hiddenCell, cellSourceContext); }
 function placeCell(mark) {
     cursor.style.left = (mark.col - 1) * CELL_WIDTH * enlarge + 'px';
@@ -58,15 +58,18 @@ function showComposition(word) {
     composing_.style.letterSpacing = 'calc(' + CELL_WIDTH * enlarge + 'px - 1ch)';
 }
 
-page.show = function (pixels, cells, row, col, inserting, color, hidden) {
-    picture.data.set(pixels);
-    paintPicture();
+// The module's picture: the rows that changed, at their offset, and the box of
+// cells that changed since the last (columns and rows from 0, their ends past
+// them): only those are painted.
+page.show = function (cells, row, col, inserting, color, hidden, pixels, offset, left, top, right, bottom) {
+    picture.data.set(pixels, offset);
+    if (right > left) paintPicture(left * CELL_WIDTH, top * CELL_HEIGHT, (right - left) * CELL_WIDTH,
+                                   (bottom - top) * CELL_HEIGHT);
     const before = page.shown.mark;
     const mark = row ? {row: row, col: col, inserting: !!inserting, color: color} : null;
     page.shown = {cells: cells.slice(), mark: mark};
-    showText(cells);
     if (!mark) {
-        cursor.hidden = true;
+        if (!cursor.hidden) cursor.hidden = true;
         return;
     }
     hiddenCell.data.set(hidden);
