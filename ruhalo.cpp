@@ -13,7 +13,7 @@ Next ProgramStart(Game& game)
     Console& con = game.console;
     con.openScreen();
     con.clearScreen();
-    NewGame(game.state);
+    newGame(game.state);
     return TitleScreen;
 }
 

@@ -74,7 +74,7 @@ void MapDraw(benchmark::State& state)
     ManualClock clock;
     ClosedKeyboard keyboard;
     GameState fresh;
-    NewGame(fresh);
+    newGame(fresh);
     for (auto _ : state) {
         Console con{display, keyboard, clock};
         Game game{con, fresh};

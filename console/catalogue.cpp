@@ -1,6 +1,8 @@
 #include "console/catalogue.hpp"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace ruhalo {
 
@@ -22,6 +24,32 @@ std::string_view translate(const Catalogue* catalogue, std::string_view id)
 
 namespace {
 
+// The packed bytes as po/po_table.cpp packs them: groups of a flag byte and
+// eight items, each a byte as it is or a copy of 3 to 18 bytes from up to
+// 4096 bytes back. Bytes that point outside what is unpacked end it early.
+std::string unpack(const PackedCatalogue& p)
+{
+    std::string out;
+    out.reserve(p.size);
+    std::size_t at = 0;
+    while (at < p.packedSize && out.size() < p.size) {
+        const unsigned flags = p.packed[at++];
+        for (int item = 0; item < 8 && at < p.packedSize && out.size() < p.size; ++item) {
+            if ((flags & (1u << item)) == 0) {
+                out += static_cast<char>(p.packed[at++]);
+                continue;
+            }
+            if (at + 1 >= p.packedSize) return out;
+            const std::size_t distance = ((p.packed[at] << 4) | (p.packed[at + 1] >> 4)) + 1u;
+            const std::size_t length = (p.packed[at + 1] & 15u) + 3u;
+            at += 2;
+            if (distance > out.size()) return out;
+            for (std::size_t i = 0; i < length; ++i) out += out[out.size() - distance];
+        }
+    }
+    return out;
+}
+
 const Catalogue* catalogueNamed(std::string_view language)
 {
     for (std::size_t i = 0; i < kCatalogueCount; ++i) {
@@ -41,11 +69,55 @@ std::string_view localeBase(std::string_view name)
 bool isSourceLanguage(std::string_view name)
 {
     const std::string_view base = localeBase(name);
-    return base == "fi" || base.starts_with("fi_") || base == "C" || base == "POSIX" ||
-           base.empty();
+    return base == "fi" || base.starts_with("fi_") || base == "C" || base == "POSIX";
+}
+
+// A locale name's language part: two or three letters, perhaps with a territory
+// ("en", "sv_FI", "C", "POSIX"). Anything else (".", "@x", a path) names none.
+bool namesLanguage(std::string_view name)
+{
+    const std::string_view base = localeBase(name);
+    if (base == "C" || base == "POSIX") return true;
+    const std::size_t underscore = base.find('_');
+    const std::string_view language = base.substr(0, underscore);
+    const bool hasTerritory = underscore != std::string_view::npos;
+    const std::string_view territory = hasTerritory ? base.substr(underscore + 1) : "";
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    const auto alphanumeric = [&](char c) { return letter(c) || (c >= '0' && c <= '9'); };
+    return language.size() >= 2 && language.size() <= 3 &&
+           std::all_of(language.begin(), language.end(), letter) &&
+           (!hasTerritory ||
+            (!territory.empty() && std::all_of(territory.begin(), territory.end(), alphanumeric)));
 }
 
 }  // namespace
+
+const Catalogue* unpackCatalogues(const std::string_view* ids, std::size_t idCount,
+                                  const PackedCatalogue* packed, std::size_t count)
+{
+    struct Unpacked {
+        std::string texts;
+        std::vector<CatalogueEntry> entries;
+    };
+    // Function-local, so ready whichever unit's initializer calls first; made
+    // once, with room for all, so nothing moves once entries point into it.
+    static std::vector<Unpacked> store;
+    static std::vector<Catalogue> catalogues;
+    if (!store.empty()) return catalogues.data();
+    store.reserve(count);
+    for (std::size_t c = 0; c < count; ++c) {
+        Unpacked& u = store.emplace_back(Unpacked{unpack(packed[c]), {}});
+        std::string_view rest = u.texts;
+        for (std::size_t i = 0; i < idCount && !rest.empty(); ++i) {
+            const std::size_t end = rest.find('\0');
+            const std::string_view text = rest.substr(0, end);
+            if (!text.empty()) u.entries.push_back({ids[i], text});
+            rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+        }
+        catalogues.push_back({packed[c].language, u.entries.data(), u.entries.size()});
+    }
+    return catalogues.data();
+}
 
 const Catalogue* findCatalogue(std::string_view name)
 {
@@ -64,7 +136,7 @@ const Catalogue* chooseCatalogue(std::string_view language, std::string_view lcA
             const std::string_view entry = language.substr(0, colon);
             language =
                 colon == std::string_view::npos ? std::string_view{} : language.substr(colon + 1);
-            if (entry.empty()) continue;
+            if (!namesLanguage(entry)) continue;
             if (const Catalogue* found = findCatalogue(entry)) return found;
             if (isSourceLanguage(entry)) return nullptr;
         }

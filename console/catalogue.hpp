@@ -30,6 +30,20 @@ struct Catalogue {
 extern const Catalogue* const kCatalogues;
 extern const std::size_t kCatalogueCount;
 
+// How the generated table keeps a catalogue: its texts in the order of the
+// table's ids, each ended by a NUL (empty: untranslated), packed by
+// po/po_table.cpp.
+struct PackedCatalogue {
+    std::string_view language;
+    const unsigned char* packed;
+    std::size_t packedSize;
+    std::size_t size;  // unpacked
+};
+// The catalogues unpacked into storage that lives as long as the program: the
+// generated table calls it once (a later call returns the same catalogues).
+const Catalogue* unpackCatalogues(const std::string_view* ids, std::size_t idCount,
+                                  const PackedCatalogue* packed, std::size_t count);
+
 // The catalogue's entry for the id, or null (no catalogue, or no entry).
 const CatalogueEntry* findEntry(const Catalogue* catalogue, std::string_view id);
 
@@ -43,9 +57,10 @@ std::string_view translate(const Catalogue* catalogue, std::string_view id);
 const Catalogue* findCatalogue(std::string_view name);
 
 // The language as the system's programs choose it: LANGUAGE, a list like
-// "de:en" tried in order ("fi" and C/POSIX are the Finnish game), decides when
-// set; else the first set of LC_ALL, LC_MESSAGES and LANG. Empty means unset.
-// Unlike gettext, LANGUAGE counts in the C locale too: ruhalo always writes UTF-8.
+// "de:en" tried in order ("fi" and C/POSIX are the Finnish game; an entry that
+// names no language, as "." or a path, is passed over), decides when set; else the first set of
+// LC_ALL, LC_MESSAGES and LANG. Empty means unset. Unlike gettext, LANGUAGE counts in the C locale
+// too: ruhalo always writes UTF-8.
 const Catalogue* chooseCatalogue(std::string_view language, std::string_view lcAll,
                                  std::string_view lcMessages, std::string_view lang);
 

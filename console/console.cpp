@@ -27,6 +27,11 @@ void Console::clearScreen()
     row_ = 1;
     col_ = 1;
     dirty_ = true;
+    reading_.texts.clear();
+    reading_.name.clear();
+    reading_.fresh = 0;
+    reading_.cleared = true;
+    statusAt_ = 0;
 }
 
 void Console::setColor(int color)
@@ -82,35 +87,65 @@ void Console::fit(std::size_t length)
     if (col_ != 1 && length > static_cast<std::size_t>(kCols + 1 - col_)) lineEnd();
 }
 
-void Console::printText(std::string_view text)
+void Console::read(std::string_view codes, Role role)
 {
-    // Printable ASCII is its own code page 437: no conversion, no copy.
-    if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
-        fit(text.size());
-        writeCodes(text);
+    std::vector<ReadText>& texts = reading_.texts;
+    // The title's border turns frame after frame: the picture is said once.
+    if (role == Role::kDecoration && !texts.empty() && texts.back().role == Role::kDecoration)
+        return;
+    auto add = [&](Role as, std::string_view piece) {
+        const std::size_t from = piece.find_first_not_of(' ');
+        if (from == std::string_view::npos) return;
+        piece = piece.substr(from, piece.find_last_not_of(' ') - from + 1);
+        if (as == Role::kDecoration && !texts.empty() && texts.back().role == Role::kDecoration)
+            return;
+        texts.push_back(ReadText{.role = as, .text = cp437::toUtf8(piece), .value = {}});
+    };
+    if (role == Role::kDecoration) {
+        add(role, codes);
         return;
     }
-    const std::string codes = cp437::fromUtf8(text);
+    // Block and shade characters are the picture, the rest between them its texts.
+    const auto block = [](char c) { return isBlockOrShade(static_cast<unsigned char>(c)); };
+    std::size_t i = 0;
+    while (i < codes.size()) {
+        std::size_t j = i;
+        const bool picture = block(codes[i]);
+        while (j < codes.size() && block(codes[j]) == picture) ++j;
+        add(picture ? Role::kDecoration : role, codes.substr(i, j - i));
+        i = j;
+    }
+}
+
+void Console::print(std::string_view text, Role role)
+{
+    // Printable ASCII is its own code page 437: no conversion, no copy.
+    std::string converted;
+    std::string_view codes = text;
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+        converted = cp437::fromUtf8(text);
+        codes = converted;
+    }
     fit(codes.size());
     writeCodes(codes);
+    read(codes, role);
 }
 
-std::string_view Console::translate(std::string_view id, bool zoned)
+void Console::printText(std::string_view text, Role role)
 {
-    const CatalogueEntry* entry = findEntry(catalogue_, id);
-    if (watcher_) watcher_->lookedUp(id, entry != nullptr, zoned);
-    return entry ? entry->text : id;
+    print(text, role);
 }
 
-void Console::printLine(std::string_view text)
+void Console::printLine(std::string_view text, Role role)
 {
-    printText(translate(text));
+    print(ruhalo::translate(catalogue_, text), role);
     lineEnd();
 }
 
 void Console::printZoned(std::string_view text)
 {
-    printText(translate(text, true));
+    print(ruhalo::translate(catalogue_, text), Role::kStatus);
+    statusAt_ = reading_.texts.size();
     const int c = col_ - 1;
     const int zone = 14 * (c / 14 + 1);
     if (zone + 14 <= kCols) {
@@ -120,12 +155,31 @@ void Console::printZoned(std::string_view text)
     }
 }
 
+void Console::markChoice(std::string_view key)
+{
+    for (ReadText& text : reading_.texts) {
+        const bool entry = text.role == Role::kMessage || text.role == Role::kCaption;
+        if (entry && text.text.size() > key.size() + 3 && text.text.starts_with(key) &&
+            std::string_view{text.text}.substr(key.size(), 3) == " = ") {
+            text.role = Role::kChoice;
+        }
+    }
+}
+
 void Console::printNumber(float value)
 {
     const std::string item = numberForm(value) + " ";
     fit(item.size());
     writeCodes(item);
     lineEnd();
+    std::vector<ReadText>& texts = reading_.texts;
+    if (statusAt_ > 0 && statusAt_ == texts.size() && texts.back().role == Role::kStatus) {
+        texts.back().value = item.substr(item.find_first_not_of(' '));
+        texts.back().value.pop_back();
+    } else {
+        read(item, Role::kMessage);
+    }
+    statusAt_ = 0;
 }
 
 // Keyboard
@@ -167,7 +221,10 @@ void Console::beginWait(Wait what)
     if (ended()) return;
     wait_ = what;
     present();
-    display_.waiting(what);
+    reading_.wait = what;
+    display_.waiting(reading_);
+    reading_.fresh = reading_.texts.size();
+    reading_.cleared = false;
 }
 
 bool Console::blockForPress(std::optional<std::chrono::milliseconds> timeout)
@@ -248,8 +305,10 @@ void Console::endProgram()
 void Console::breakSequence()
 {
     writeCodes("*Break*");
+    read("*Break*", Role::kMessage);
     lineEnd();
     writeCodes("Hit any key to return to system");
+    read("Hit any key to return to system", Role::kMessage);
     const auto deadline = clock_.steady() + kBreakDelay;
     while (!ended()) {
         const auto left = deadline - clock_.steady();

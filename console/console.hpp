@@ -16,16 +16,6 @@
 
 namespace ruhalo {
 
-// Sees every text the console looks up, whether its catalogue had it, and
-// whether a number follows it in the next print zone (printZoned).
-class LookupWatcher {
-public:
-    virtual void lookedUp(std::string_view id, bool found, bool zoned) = 0;
-
-protected:
-    ~LookupWatcher() = default;
-};
-
 class Console {
 public:
     enum class Limit { kNone, kOneSecond };
@@ -45,18 +35,25 @@ public:
     // catalogue's language (the Finnish message id itself with none).
     void setCatalogue(const Catalogue* catalogue) { catalogue_ = catalogue; }
     const Catalogue* catalogue() const { return catalogue_; }
-    std::string_view translate(std::string_view id, bool zoned = false);
-    void watchLookups(LookupWatcher* watcher) { watcher_ = watcher; }
 
     // The operations the screens use. Texts are UTF-8, one cell per character.
     void openScreen();
     void clearScreen();
     void setColor(int color);
     void placeCursor(int row, int col);
-    void printText(std::string_view text);
-    void printLine(std::string_view text = {});
+    // Each text joins the screen's reading in the role given (block and shade
+    // characters in it as decoration); printZoned's text is the label of the
+    // status field whose value printNumber prints.
+    void printText(std::string_view text, Role role = Role::kMessage);
+    void printLine(std::string_view text = {}, Role role = Role::kMessage);
     void printZoned(std::string_view text);
     void printNumber(float value);
+    // The menu's keys: a text of the screen that begins with the key and " = "
+    // is the choice of that key.
+    void markChoice(std::string_view key);
+    // What names the screen in its reading, where none of its texts does.
+    void nameScreen(std::string_view id) { reading_.name = ruhalo::translate(catalogue_, id); }
+    const Reading& reading() const { return reading_; }
     std::string promptLine();
     // The oldest keystroke, if one waits: empty for a tap.
     std::optional<std::string> pollKey();
@@ -91,6 +88,8 @@ public:
 private:
     friend class LineEditor;
 
+    void print(std::string_view text, Role role);
+    void read(std::string_view codes, Role role);  // codes: code page 437
     void writeChar(std::uint8_t code);
     void writeCodes(std::string_view codes);
     void lineEnd();
@@ -124,7 +123,8 @@ private:
     EndReason endReason_ = EndReason::kNone;
     Wait wait_ = Wait::kFrame;
     const Catalogue* catalogue_ = nullptr;
-    LookupWatcher* watcher_ = nullptr;
+    Reading reading_;
+    std::size_t statusAt_ = 0;  // one past the status field waiting for its value
 };
 
 // The parsing of a typed line: the text, or nothing when the line is rejected

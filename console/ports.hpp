@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "console/reading.hpp"
+
 namespace ruhalo {
 
 constexpr int kRows = 30;
@@ -32,26 +34,17 @@ struct CursorMark {
     bool operator==(const CursorMark&) const = default;
 };
 
-// What the game waits for each time it stops to read the keyboard.
-// The values are fixed: the page's script gets them by number.
-enum class Wait {
-    kLine = 0,        // the typed-line prompt, once per "? "
-    kKey = 1,         // a key wait: the key is used up
-    kPause = 2,       // a pause without a time limit: the key stays queued
-    kTimedPause = 3,  // the one-second pause
-    kFrame = 4,       // the title's wait for its next frame
-};
-
 class Display {
 public:
     virtual ~Display() = default;
     // A whole update: the grid as it now stands and the prompt's cursor, if one shows.
     virtual void present(const Grid& grid, std::optional<CursorMark> mark) = 0;
     virtual void beep() = 0;
-    // The game begins a wait, with the grid just presented; it comes even when
-    // a keystroke already waits and the wait ends at once. Front ends that
-    // show more than the picture (a stream of lines, a spoken summary) act on it.
-    virtual void waiting(Wait /*what*/) {}
+    // The game begins a wait, with the grid just presented: what the screen
+    // says and what the wait is for. It comes even when a keystroke already
+    // waits and the wait ends at once. Front ends that read the screen out
+    // rather than show it (a stream of lines, a screen reader's text) act on it.
+    virtual void waiting(const Reading& /*reading*/) {}
 };
 
 // One key press as the keyboard delivers it.

@@ -3,7 +3,8 @@
 // anything, ncurses' key codes and codes beyond them, pauses in the input,
 // huge pastes. Out must come only keystrokes the keyboard queue takes, a
 // bounded number per value, and nothing may stay held once the input pauses:
-// the front end would wait on it.
+// the front end would wait on it. The same input goes to a decoder that
+// reads the sequences itself, as plain text's does.
 //
 // Input: 0xFF then two bytes is a key code from KEY_MIN on (past KEY_MAX too);
 // 0xFE is a pause (idle); 0xFD then a byte is that byte; 0xFC then a byte is
@@ -47,8 +48,9 @@ void check(const std::vector<KeyEvent>& out, std::size_t most, int code)
 
 class Driver {
 public:
-    Driver()
+    explicit Driver(bool sequences)
     {
+        if (sequences) decoder_.readSequences();
         // As the front end defines them: codes ncurses hands out when it runs.
         decoder_.defineCode(KEY_MAX + 0x401, key::extended(key::kCtrlLeft));
         decoder_.defineCode(KEY_MAX + 0x402, key::extended(key::kCtrlRight));
@@ -100,12 +102,9 @@ private:
     std::vector<KeyEvent> out_;
 };
 
-}  // namespace
-}  // namespace ruhalo::term
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+void run(const std::uint8_t* data, std::size_t size, bool sequences)
 {
-    ruhalo::term::Driver driver;
+    Driver driver{sequences};
     for (std::size_t i = 0; i < size; ++i) {
         const std::uint8_t b = data[i];
         if (b == 0xFF && i + 2 < size) {
@@ -126,5 +125,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     driver.idle();
+}
+
+}  // namespace
+}  // namespace ruhalo::term
+
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    for (const bool sequences : {false, true}) ruhalo::term::run(data, size, sequences);
     return 0;
 }
+

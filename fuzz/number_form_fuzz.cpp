@@ -1,4 +1,6 @@
 // The number form of any float, from its four bytes, against the slow reference.
+// NaN and the infinities, which the game never makes, print as " NaN", " Inf"
+// and "-Inf".
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

@@ -12,12 +12,15 @@ constexpr std::string_view kBlankRow =
 // boxes below them), then the day's label at column 48. The day's number follows at
 // the next 14-column print zone: keep the row 42 to 55 characters long.
 constexpr std::string_view kDayRow = N_("  █████████████████       ███████████████      Päivä :");
-// TRANSLATORS: the labels of the map's status panel. The number follows at the next
-// 14-column print zone: keep each label in its Finnish zone (under 14 characters
-// here, 14 to 27 for the two longer ones); the trailing blank stays.
+// TRANSLATORS: a label of the map's status panel. Its number keeps its place at the
+// next 14-column print zone: under 14 characters here, the number at column 15 (the
+// trailing blank stays; every label below keeps its Finnish zone likewise).
 constexpr std::string_view kMoneyLabel = N_("   Rahat   : ");
+// TRANSLATORS: a status label, under 14 characters: the number follows at column 15.
 constexpr std::string_view kHenchmenLabel = N_("   Roruvod : ");
+// TRANSLATORS: a status label, 14 to 27 characters: the number follows at column 29.
 constexpr std::string_view kSourcesLabel = N_("   Rahanlähteet : ");
+// TRANSLATORS: a status label, 14 to 27 characters: the number follows at column 29.
 constexpr std::string_view kRatingLabel = N_("   Mafioso Rating : ");
 
 constexpr std::string_view kFarewell =
@@ -33,35 +36,51 @@ Next CityMap(Game& game)
     const GameState& s = game.state;
     con.clearScreen();
     con.setColor(7);
+    // TRANSLATORS: what names the city map to a listener when it comes back
+    // unchanged; it is not shown on the screen.
+    con.nameScreen(N_("Kaupungin kartta"));
     con.printLine(kBlankRow);
     con.printZoned(kDayRow);
     con.printNumber(s.day);
-    printRows(con, {
-                       // TRANSLATORS: a row of the city map. The buildings' boxes start at columns
-                       // 3 and 27, the menu's entries at column 48 (up to column 80): a box may
-                       // change its width with its name (and its top and bottom rows with it).
-                       N_("  █ Poliisilaitos █       █ Nuudelbaari █      "),
-                       N_("  █████████████████       ███████████████      1 = Poliisilaitokselle"),
-                       kBlankRow,
-                       N_("                                               2 = Nuudelbaariin"),
-                       N_("  ███████████████████     ███████████████      "),
-                       N_("  █ Markuksen Baari █     █ Postipankki █      3 = Markuksen `baariin`"),
-                       N_("  ███████████████████     ███████████████      "),
-                       N_("                                               4 = Postipankkiin"),
-                       kBlankRow,
-                       N_("  ███████████████████     █████████████████    5 = Giovannin Pizzaan"),
-                       N_("  █ Giovannin Pizza █     █ Mafioso Klubi █    "),
-                       N_("  ███████████████████     █████████████████    6 = Mafioso Klubille"),
-                       kBlankRow,
-                       N_("  ███████████████████     █████████████████    7 = Hotelli Luxukseen"),
-                       N_("  █ Varastorakennus █     █ Hotelli Luxus █"),
-                       N_("  ███████████████████     █████████████████    8 = Seuraava päivä"),
-                       kBlankRow,
-                   });
+    printRows(con,
+              {
+                  // TRANSLATORS: a row of the city map, at most 80 columns: the boxes
+                  // start at columns 3 and 27, the menu's entry at column 48; a box may
+                  // change its width with its name, and its top and bottom rows with it.
+                  N_("  █ Poliisilaitos █       █ Nuudelbaari █      "),
+                  // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
+                  N_("  █████████████████       ███████████████      1 = Poliisilaitokselle"),
+                  kBlankRow,
+                  // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
+                  N_("                                               2 = Nuudelbaariin"),
+                  // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
+                  N_("  ███████████████████     ███████████████      "),
+                  // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
+                  N_("  █ Markuksen Baari █     █ Postipankki █      3 = Markuksen `baariin`"),
+                  N_("  ███████████████████     ███████████████      "),
+                  // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
+                  N_("                                               4 = Postipankkiin"),
+                  kBlankRow,
+                  // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
+                  N_("  ███████████████████     █████████████████    5 = Giovannin Pizzaan"),
+                  // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
+                  N_("  █ Giovannin Pizza █     █ Mafioso Klubi █    "),
+                  // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
+                  N_("  ███████████████████     █████████████████    6 = Mafioso Klubille"),
+                  kBlankRow,
+                  // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
+                  N_("  ███████████████████     █████████████████    7 = Hotelli Luxukseen"),
+                  // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
+                  N_("  █ Varastorakennus █     █ Hotelli Luxus █"),
+                  // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
+                  N_("  ███████████████████     █████████████████    8 = Seuraava päivä"),
+                  kBlankRow,
+              },
+              Role::kCaption);
     con.printZoned(kMoneyLabel);
     con.printNumber(s.money);
     // TRANSLATORS: the map's last entry, at column 48; "Q" (and "q") stays the key.
-    con.printLine(N_("                                               Q = Lopeta"));
+    con.printLine(N_("                                               Q = Lopeta"), Role::kCaption);
     con.printZoned(kHenchmenLabel);
     con.printNumber(s.henchmen);
     con.printLine();

@@ -23,7 +23,7 @@ constexpr IncomeOrder kCaughtOrder{Source::kPizzeria, Source::kTobacco, Source::
 
 // Each source that holds exactly yes pays its amount, one addition at a time
 // in the order the news screen uses.
-void DailyIncome(GameState& s, const IncomeOrder& order)
+void dailyIncome(GameState& s, const IncomeOrder& order)
 {
     for (Source source : order) {
         switch (source) {
@@ -46,15 +46,6 @@ void DailyIncome(GameState& s, const IncomeOrder& order)
     }
 }
 
-// Row 2 of every news screen.
-void printDayLine(Game& game)
-{
-    // TRANSLATORS: the news screens' day label: the day's number follows at column 15,
-    // so keep the label under 14 characters, trailing blank included.
-    game.console.printZoned(N_(" Päivä : "));
-    game.console.printNumber(game.state.day);
-}
-
 }  // namespace
 
 Next StartOfDay(Game& game)
@@ -69,6 +60,8 @@ Next IntroScreen(Game& game)
     con.clearScreen();
     con.setColor(7);
     printRows(con, {"", "", N_(" Olet juuri aloittanut uuden Roruvod-pelin! Woohoo!"), "",
+                    // TRANSLATORS: the sentence goes on in the next entry, on the next row; at
+                    // most 80 columns.
                     N_("  On suositeltavaa aluksi palkata pari ruhaloa huolehtimaan pomon"),
                     N_("  turvallisuudesta ja tekemään keikkoja..."), "", "", "", ""});
     con.waitKey();
@@ -95,98 +88,90 @@ Next DonCheck(Game& game)
 
 Next QuietDayNews(Game& game)
 {
-    Console& con = game.console;
-    con.clearScreen();
-    con.setColor(7);
-    con.printLine();
-    printDayLine(game);
-    printRows(con, {"", N_(" Ei mitään uutisia."), kSourcesPaid, kPickpockets, "", "", ""});
-    game.state.money += 50;
-    DailyIncome(game.state, kTableOrder);
-    con.pause();
-    return CityMap;
+    return showNews(
+        game,
+        {.rows = {"", N_(" Ei mitään uutisia."), kSourcesPaid, kPickpockets, "", "", ""},
+         .change =
+             [](GameState& s) {
+                 s.money += 50;
+                 dailyIncome(s, kTableOrder);
+             }},
+        CityMap);
 }
 
 Next RobberyNews(Game& game)
 {
-    Console& con = game.console;
-    con.clearScreen();
+    game.console.clearScreen();
     if (game.state.money <= 500) return DonCheck;
-    con.setColor(7);
-    con.printLine();
-    printDayLine(game);
-    printRows(con, {"", N_(" Voi voi! Rosmo nyysii sinulta 400 dollaria!!"), kSourcesPaid,
-                    kPickpockets, "", "", ""});
-    game.state.money += -350;  // 400 stolen, 50 from the pickpockets
-    DailyIncome(game.state, kTableOrder);
-    con.pause();
-    return CityMap;
+    return showNews(game,
+                    {.rows = {"", N_(" Voi voi! Rosmo nyysii sinulta 400 dollaria!!"), kSourcesPaid,
+                              kPickpockets, "", "", ""},
+                     .change =
+                         [](GameState& s) {
+                             s.money += -350;  // 400 stolen, 50 from the pickpockets
+                             dailyIncome(s, kTableOrder);
+                         }},
+                    CityMap);
 }
 
 Next DonSightingNews(Game& game)
 {
-    Console& con = game.console;
-    GameState& s = game.state;
-    con.clearScreen();
-    con.setColor(7);
-    con.printLine();
-    printDayLine(game);
-    printRows(con, {"", N_(" Vihollis Don on nähty lähiseuduilla! Jokunen ruhalo"),
-                    N_(" saattaa olla kuollut!!"), kSourcesPaid,
-                    N_(" Taskuvarkaat tuovat sinulle 50 dollaria."), "", ""});
-    s.money += 50;
-    // Each test sees what the tests before it left.
-    if (s.henchmen >= 2) s.henchmen -= 1;
-    if (s.henchmen >= 20) s.henchmen -= 3;
-    if (s.henchmen >= 80) s.henchmen -= 10;
-    if (s.henchmen >= 200) s.henchmen -= 35;
-    DailyIncome(s, kTableOrder);
-    con.pause();
-    return CityMap;
+    return showNews(game,
+                    {.rows = {"",
+                              // TRANSLATORS: the sentence goes on in the next entry, on the next
+                              // row; at most 80 columns.
+                              N_(" Vihollis Don on nähty lähiseuduilla! Jokunen ruhalo"),
+                              N_(" saattaa olla kuollut!!"), kSourcesPaid,
+                              N_(" Taskuvarkaat tuovat sinulle 50 dollaria."), "", ""},
+                     .change =
+                         [](GameState& s) {
+                             s.money += 50;
+                             // Each test sees what the tests before it left.
+                             if (s.henchmen >= 2) s.henchmen -= 1;
+                             if (s.henchmen >= 20) s.henchmen -= 3;
+                             if (s.henchmen >= 80) s.henchmen -= 10;
+                             if (s.henchmen >= 200) s.henchmen -= 35;
+                             dailyIncome(s, kTableOrder);
+                         }},
+                    CityMap);
 }
 
+// No money, no henchmen, no income: the game ends after the pause.
 Next DonShootsNews(Game& game)
 {
-    Console& con = game.console;
-    con.clearScreen();
-    con.setColor(7);
-    con.printLine();
-    printDayLine(game);
-    printRows(con, {"", "", N_(" Noo! Vihollis Donin auto kaartaa kulman takaa ja ampuu sinut!!"),
-                    N_(" Miksi et palkannut enemmän ruhaloja bodyguardeiksi!?!"), "", "", ""});
-    con.pause();
-    return GameOverScreen;
+    return showNews(
+        game,
+        {.rows = {"", "", N_(" Noo! Vihollis Donin auto kaartaa kulman takaa ja ampuu sinut!!"),
+                  N_(" Miksi et palkannut enemmän ruhaloja bodyguardeiksi!?!"), "", "", ""}},
+        GameOverScreen);
 }
 
+// Prints in the colour the map left, and only then sets its own.
 Next GoodDayNews(Game& game)
 {
-    Console& con = game.console;
-    con.clearScreen();
-    // Prints in the colour the map left, and only then sets its own.
-    con.printLine();
-    printDayLine(game);
-    printRows(con, {"", N_(" Tänään on hyvä päivä! Taskuvarkaat tuovat normaalia enemmän rahaa!"),
-                    // TRANSLATORS: the trailing blank stays.
-                    N_(" Jos sinulla on rahanlähteitä, olet saanut rahaa! "), "", "", ""});
-    con.setColor(7);
-    game.state.money += 100;
-    DailyIncome(game.state, kGoodDayOrder);
-    con.pause();
-    return CityMap;
+    return showNews(
+        game,
+        {.rows = {"", N_(" Tänään on hyvä päivä! Taskuvarkaat tuovat normaalia enemmän rahaa!"),
+                  // TRANSLATORS: the trailing blank stays.
+                  N_(" Jos sinulla on rahanlähteitä, olet saanut rahaa! "), "", "", ""},
+         .change =
+             [](GameState& s) {
+                 s.money += 100;
+                 dailyIncome(s, kGoodDayOrder);
+             },
+         .colourAfterRows = true},
+        CityMap);
 }
 
+// No pickpocket money: the daily income only.
 Next PickpocketsCaughtNews(Game& game)
 {
-    Console& con = game.console;
-    con.clearScreen();
-    con.setColor(7);
-    con.printLine();
-    printDayLine(game);
-    printRows(con, {"", N_(" Noo! Taskuvarkaasi ovat jääneet kiinni! Tänään et saa heiltä rahaa!"),
-                    kSourcesPaid, "", "", ""});
-    DailyIncome(game.state, kCaughtOrder);
-    con.pause();
-    return CityMap;
+    return showNews(
+        game,
+        {.rows = {"", N_(" Noo! Taskuvarkaasi ovat jääneet kiinni! Tänään et saa heiltä rahaa!"),
+                  kSourcesPaid, "", "", ""},
+         .change = [](GameState& s) { dailyIncome(s, kCaughtOrder); }},
+        CityMap);
 }
 
 }  // namespace ruhalo

@@ -2,7 +2,7 @@
 
 namespace ruhalo {
 
-void NewGame(GameState& state)
+void newGame(GameState& state)
 {
     state.tobaccoShare = kNo;
     state.ownsParlour = kNo;

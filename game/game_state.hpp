@@ -60,6 +60,6 @@ struct GameState {
 };
 
 // The values of a new game.
-void NewGame(GameState& state);
+void newGame(GameState& state);
 
 }  // namespace ruhalo

@@ -2,13 +2,14 @@
 
 namespace ruhalo {
 
-void printRows(Console& con, Rows rows)
+void printRows(Console& con, Rows rows, Role role)
 {
-    for (std::string_view row : rows) con.printLine(row);
+    for (std::string_view row : rows) con.printLine(row, role);
 }
 
 Next menuChoice(Game& game, std::string& field, std::initializer_list<MenuKey> keys, Next self)
 {
+    for (const MenuKey& key : keys) game.console.markChoice(key.line);
     field = game.console.promptLine();
     for (const MenuKey& key : keys) {
         if (field == key.line) return key.next;
@@ -42,6 +43,23 @@ Next showMessage(Game& game, const Message& message, Next next)
             break;
     }
     if (message.afterKey) message.afterKey(game.state);
+    return next;
+}
+
+Next showNews(Game& game, const News& news, Next next)
+{
+    Console& con = game.console;
+    con.clearScreen();
+    if (!news.colourAfterRows) con.setColor(7);
+    con.printLine();
+    // TRANSLATORS: the news screens' day label: the day's number follows at column 15,
+    // so keep the label under 14 characters, trailing blank included.
+    con.printZoned(N_(" Päivä : "));
+    con.printNumber(game.state.day);
+    printRows(con, news.rows);
+    if (news.colourAfterRows) con.setColor(7);
+    if (news.change) news.change(game.state);
+    con.pause();
     return next;
 }
 

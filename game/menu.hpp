@@ -13,8 +13,8 @@ namespace ruhalo {
 
 using Rows = std::initializer_list<std::string_view>;
 
-// Prints each text with print line.
-void printRows(Console& con, Rows rows);
+// Prints each text with print line, each read in the role given.
+void printRows(Console& con, Rows rows, Role role = Role::kMessage);
 
 struct MenuKey {
     std::string_view line;
@@ -51,5 +51,18 @@ struct Message {
 };
 
 Next showMessage(Game& game, const Message& message, Next next);
+
+// A news screen of a new day: clear screen, colour 7, an empty row, the day
+// line (" Päivä : " and the day at the next print zone), the rows, `change`
+// (the news's money and henchmen, and the day's income), then a pause whose
+// key stays queued for the next screen. One news prints in the colour the
+// map left and sets colour 7 only after its rows (`colourAfterRows`).
+struct News {
+    Rows rows;
+    Change change = nullptr;
+    bool colourAfterRows = false;
+};
+
+Next showNews(Game& game, const News& news, Next next);
 
 }  // namespace ruhalo

@@ -8,9 +8,14 @@ namespace ruhalo {
 
 namespace {
 
-constexpr std::string_view kCredit1 = N_("          Roruvod - mafiapomon manageripeli");
-constexpr std::string_view kCredit2 = N_("          Versio 0.2, 2026");
+constexpr std::string_view kCredit1 =
+    // TRANSLATORS: a line of the title screen: it ends by column 79, where the star border is.
+    N_("          Roruvod - mafiapomon manageripeli");
+constexpr std::string_view kCredit2 =
+    // TRANSLATORS: a line of the title screen: it ends by column 79, where the star border is.
+    N_("          Versio 0.2, 2026");
 constexpr std::string_view kTagline =
+    // TRANSLATORS: a line of the title screen: it ends by column 79, where the star border is.
     N_("          Paras manageri/business peli pitkästä aikaa...");
 
 // R O R U V O D, seven columns each, two blanks between letters.
@@ -40,18 +45,18 @@ void drawFrame(Game& game)
     GameState& s = game.state;
     const auto frame = static_cast<std::size_t>(s.titleFrame);
     con.placeCursor(1, 1);
-    con.printText(std::string_view{s.titleStars}.substr(frame - 1, 80));
+    con.printText(std::string_view{s.titleStars}.substr(frame - 1, 80), Role::kDecoration);
     con.placeCursor(22, 1);
-    con.printText(std::string_view{s.titleStars}.substr(6 - frame - 1, 80));
+    con.printText(std::string_view{s.titleStars}.substr(6 - frame - 1, 80), Role::kDecoration);
     for (s.titleRow = 2; s.titleRow <= 21; s.titleRow += 1) {
         s.titlePhase =
             static_cast<float>((static_cast<int>(s.titleFrame) + static_cast<int>(s.titleRow)) % 5);
         const std::string_view mark = s.titlePhase == 1 ? "*" : " ";
         const int row = static_cast<int>(s.titleRow);
         con.placeCursor(row, 80);
-        con.printText(mark);
+        con.printText(mark, Role::kDecoration);
         con.placeCursor(23 - row, 1);
-        con.printText(mark);
+        con.printText(mark, Role::kDecoration);
     }
 }
 
@@ -70,7 +75,7 @@ Next TitleScreen(Game& game)
     con.printLine();
     // The banner is a picture, not a text: no language looks it up.
     for (std::string_view row : kBanner) {
-        con.printText(row);
+        con.printText(row, Role::kDecoration);
         con.printLine();
     }
     con.printLine();

@@ -61,6 +61,7 @@ Next FightScreen(Game& game)
     con.printZoned(N_("  Oma koirasi   HP : "));
     con.printNumber(game.state.dogHp);
     printRows(con, {"", ""});
+    // TRANSLATORS: as the dog's own: "HP :" at column 17, the label 14 to 27 characters.
     con.printZoned(N_("  Bulldog       HP : "));
     con.printNumber(game.state.bulldogHp);
     printRows(con, {"", "", N_(" 1 = Usuta koirasi kimppuun!"), ""});

@@ -100,6 +100,8 @@ Next NoodleFightWon(Game& game)
              {
                  "",
                  "",
+                 // TRANSLATORS: the sentence goes on in the next entry, on the next row; at
+                 // most 80 columns.
                  N_(" Sinun ruhalosi pieksevät nuudeli-karatekat ja Mei Ling lupaa maksaa"),
                  // TRANSLATORS: the trailing blank stays.
                  N_(" joka päivä 500 dollarin suojelurahansa!! Wohoo! "),

@@ -16,7 +16,10 @@ Next HotelLobby(Game& game)
 {
     return showMenu(
         game,
-        {"", "", N_(" Saavut hämärään Hotelli Luxukseen, jossa venäläinen mafia tappeluttaa"),
+        {"", "",
+         // TRANSLATORS: the sentence goes on in the next entry, on the next row; at most 80
+         // columns.
+         N_(" Saavut hämärään Hotelli Luxukseen, jossa venäläinen mafia tappeluttaa"),
          N_(" taistelukoiria laittomasti.."), "", N_(" 1 = Osallistu koiratappeluun"), "",
          // TRANSLATORS: the trailing blank stays.
          N_(" 2 = Osta koira "), "", N_(" 3 = Mene pois"), ""},

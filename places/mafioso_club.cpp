@@ -45,7 +45,11 @@ Next HiringCorner(Game& game)
               {
                   "",
                   "",
+                  // TRANSLATORS: the sentence goes on in the next entry, on the next row; at
+                  // most 80 columns.
                   N_(" Hämärissä nurkissa lymyää kaikenlaisia ruhaloja. Liukkaita sisiliaaneja,"),
+                  // TRANSLATORS: "mutta rumia" (but ugly) mocks a people, not the henchmen: a
+                  // translation may leave it out, as the English and the Swedish do.
                   N_(" vahvoja mongoleja, nopeasormisia mutta rumia somaaleja..."),
                   "",
                   N_(" 1 = Palkkaa ruhalo (1000 dollaria)"),
@@ -58,6 +62,7 @@ Next HiringCorner(Game& game)
     con.printZoned(N_(" Nyk. ruhalot : "));
     con.printNumber(game.state.henchmen);
     con.printLine();
+    // TRANSLATORS: under 14 characters: the number follows at column 15.
     con.printZoned(N_(" Rahat : "));
     con.printNumber(game.state.money);
     con.printLine();

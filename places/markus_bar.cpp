@@ -75,6 +75,8 @@ Next BarThrownOut(Game& game)
              {
                  "",
                  "",
+                 // TRANSLATORS: the sentence goes on in the next entry, on the next row; at
+                 // most 80 columns.
                  N_(" Markuksen gorillat heittävät sinut ulos!! Sinulla ei ole tarpeeksi"),
                  N_(" ruhaloja! Tarvitset noin 20 - 30 ruhaloa!"),
                  "",

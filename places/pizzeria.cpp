@@ -95,7 +95,10 @@ Next PizzeriaProtectionWon(Game& game)
 {
     return showMessage(
         game,
-        {.rows = {"", "", N_(" Sinun uskollinen ruhalo pieksee Giovannin ja hän lupaa maksaa"),
+        {.rows = {"", "",
+                  // TRANSLATORS: the sentence goes on in the next entry, on the next row; at most
+                  // 80 columns.
+                  N_(" Sinun uskollinen ruhalo pieksee Giovannin ja hän lupaa maksaa"),
                   N_(" sinulle 100 dollaria joka päivä. Ei huono diili."), "", ""},
          .before = [](GameState& s) { s.pizzeriaPays = kYes; },
          .afterRows =

@@ -21,7 +21,10 @@ Next PoliceOffer(Game& game)
 {
     // One empty line before the text, not two.
     return showMenu(game,
-                    {"", N_(" Poliisit ovat liitossa vihollis Donin kanssa, pitää maksaa jos"),
+                    {"",
+                     // TRANSLATORS: the sentence goes on in the next entry, on the next row;
+                     // at most 80 columns.
+                     N_(" Poliisit ovat liitossa vihollis Donin kanssa, pitää maksaa jos"),
                      N_(" haluaa eroon siitä!"), "",
                      N_(" 1 = Osta Don vankilaan (250000 dollaria)"), "", N_(" 2 = Mene pois"), ""},
                     game.state.policeChoice, {{"1", PoliceMoneyCheck}, {"2", CityMap}},

@@ -1,8 +1,12 @@
-// Turns gettext catalogues (po/<language>.po) into the core's C++ table, sorted
-// by message id; run at build time, like the font's converter. Entries that are
+// Turns gettext catalogues (po/<language>.po) into the core's C++ table: the
+// message ids once, sorted, and each catalogue's texts in their order, packed
+// (the page carries the table, and each language would cost it about 9 KB
+// unpacked, 3 KB packed); run at build time, like the font's converter. Entries that are
 // untranslated or fuzzy are left out, so their texts stay Finnish, as msgfmt
-// leaves them out of a .mo file.
-//   ruhalo_po_table <out.cpp> <language.po>...
+// leaves them out of a .mo file. With --leave-out, the entries that only the
+// sources under that folder use (by their "#:" references) are left out too:
+// the page's table has no use for the terminal program's help.
+//   ruhalo_po_table [--leave-out <folder/>] <out.cpp> <language.po>...
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -67,25 +71,27 @@ std::string unquote(const std::string& line, std::size_t from)
     return out;
 }
 
-// msgid -> msgstr of one catalogue.
-std::map<std::string, std::string> readCatalogue(const std::string& path)
+// msgid -> msgstr of one catalogue, without the entries every reference of
+// which starts with leaveOut (when it is not empty).
+std::map<std::string, std::string> readCatalogue(const std::string& path,
+                                                 const std::string& leaveOut)
 {
     std::ifstream in{path};
     if (!in) throw ParseError{"cannot read " + path};
     std::map<std::string, std::string> entries;
     std::string id, text, line;
     std::string* current = nullptr;
-    bool fuzzy = false, haveEntry = false;
+    bool fuzzy = false, haveEntry = false, onlyLeftOut = false;
     int number = 0;
     auto finish = [&] {
-        if (haveEntry && !id.empty() && !text.empty() && !fuzzy) {
+        if (haveEntry && !id.empty() && !text.empty() && !fuzzy && !onlyLeftOut) {
             if (!entries.emplace(id, text).second)
                 throw ParseError{"duplicate msgid \"" + id + "\""};
         }
         id.clear();
         text.clear();
         current = nullptr;
-        fuzzy = haveEntry = false;
+        fuzzy = haveEntry = onlyLeftOut = false;
     };
     try {
         while (std::getline(in, line)) {
@@ -97,6 +103,13 @@ std::map<std::string, std::string> readCatalogue(const std::string& path)
                 if (current == &text) finish();
                 if (line.compare(start, 2, "#,") == 0 && line.find("fuzzy") != std::string::npos) {
                     fuzzy = true;
+                }
+                if (line.compare(start, 3, "#: ") == 0 && !leaveOut.empty()) {
+                    std::istringstream references{line.substr(start + 3)};
+                    std::string reference;
+                    bool all = true;
+                    while (references >> reference) all = all && reference.starts_with(leaveOut);
+                    onlyLeftOut = all;
                 }
                 continue;
             }
@@ -152,45 +165,110 @@ std::string languageOf(const std::string& path)
     return name.substr(0, name.size() - 3);
 }
 
+// The texts packed as console/catalogue.cpp unpacks them: groups of a flag
+// byte and eight items, each a byte as it is (bit 0) or a copy of 3 to 18
+// bytes from 1 to 4096 bytes back (bit 1, two bytes: the distance less one
+// in 12 bits, the length less three in 4). Greedy, longest copy first.
+std::vector<unsigned char> pack(const std::string& bytes)
+{
+    constexpr std::size_t kWindow = 4096, kShortest = 3, kLongest = 18;
+    std::vector<unsigned char> out;
+    std::size_t flags = 0, items = 0;
+    for (std::size_t at = 0; at < bytes.size();) {
+        if (items % 8 == 0) {
+            flags = out.size();
+            out.push_back(0);
+        }
+        std::size_t bestLength = 0, bestDistance = 0;
+        for (std::size_t from = at > kWindow ? at - kWindow : 0; from < at; ++from) {
+            std::size_t length = 0;
+            while (length < kLongest && at + length < bytes.size() &&
+                   bytes[from + length] == bytes[at + length]) {
+                ++length;
+            }
+            if (length > bestLength) {
+                bestLength = length;
+                bestDistance = at - from;
+            }
+        }
+        if (bestLength >= kShortest) {
+            out[flags] = static_cast<unsigned char>(out[flags] | (1u << (items % 8)));
+            const std::size_t distance = bestDistance - 1;
+            out.push_back(static_cast<unsigned char>(distance >> 4));
+            out.push_back(
+                static_cast<unsigned char>(((distance & 15) << 4) | (bestLength - kShortest)));
+            at += bestLength;
+        } else {
+            out.push_back(static_cast<unsigned char>(bytes[at]));
+            ++at;
+        }
+        ++items;
+    }
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    std::string leaveOut;
+    if (argc > 2 && std::string{argv[1]} == "--leave-out") {
+        leaveOut = argv[2];
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 2) {
-        std::cerr << "usage: ruhalo_po_table <out.cpp> <language.po>...\n";
+        std::cerr << "usage: ruhalo_po_table [--leave-out <folder/>] <out.cpp> <language.po>...\n";
         return 2;
     }
     try {
+        std::vector<std::pair<std::string, std::map<std::string, std::string>>> catalogues;
+        // Every id once, ordered by bytes as the lookup's comparison of string views.
+        std::map<std::string, std::size_t> ids;
+        for (int i = 2; i < argc; ++i) {
+            catalogues.emplace_back(languageOf(argv[i]), readCatalogue(argv[i], leaveOut));
+            for (const auto& entry : catalogues.back().second) ids.emplace(entry.first, 0);
+        }
         std::ostringstream out;
         out << "// Generated by ruhalo_po_table from the catalogues in po/: do not edit.\n"
             << "#include <iterator>\n\n#include \"console/catalogue.hpp\"\n\nnamespace ruhalo "
-               "{\n\n";
-        std::vector<std::string> tables;
-        for (int i = 2; i < argc; ++i) {
-            const std::string language = languageOf(argv[i]);
-            const auto entries = readCatalogue(argv[i]);
-            const std::string name = "kEntries" + std::to_string(i - 2);
-            out << "// " << language << ": " << entries.size() << " texts\n"
-                << "constexpr CatalogueEntry " << name << "[] = {\n";
-            // std::map orders by bytes, as the lookup's comparison of string views does.
-            for (const auto& [id, text] : entries) {
-                out << "    {" << literal(id) << ", " << literal(text) << "},\n";
-            }
-            if (entries.empty()) out << "    {\"\", \"\"},\n";
-            out << "};\n\n";
-            std::ostringstream table;
-            table << "{" << literal(language) << ", " << name << ", "
-                  << (entries.empty() ? "0" : "std::size(" + name + ")") << "}";
-            tables.push_back(table.str());
-        }
-        if (tables.empty()) {
-            out << "const Catalogue* const kCatalogues = nullptr;\n"
+               "{\n\nnamespace {\n\n";
+        if (catalogues.empty()) {
+            out << "}  // namespace\n\nconst Catalogue* const kCatalogues = nullptr;\n"
                 << "const std::size_t kCatalogueCount = 0;\n";
         } else {
-            out << "constexpr Catalogue kTable[] = {\n";
-            for (const auto& table : tables) out << "    " << table << ",\n";
-            out << "};\n\nconst Catalogue* const kCatalogues = kTable;\n"
-                << "const std::size_t kCatalogueCount = std::size(kTable);\n";
+            out << "constexpr std::string_view kIds[] = {\n";
+            for (const auto& id : ids) out << "    " << literal(id.first) << ",\n";
+            out << "};\n\n";
+            std::vector<std::string> packed;
+            for (std::size_t c = 0; c < catalogues.size(); ++c) {
+                const auto& [language, entries] = catalogues[c];
+                // Each id's text and a NUL, in the ids' order; an empty one is untranslated.
+                std::string texts;
+                for (const auto& id : ids) {
+                    const auto found = entries.find(id.first);
+                    if (found != entries.end()) texts += found->second;
+                    texts += '\0';
+                }
+                const std::vector<unsigned char> bytes = pack(texts);
+                const std::string name = "kPacked" + std::to_string(c);
+                out << "// " << language << ": " << entries.size() << " texts, " << texts.size()
+                    << " bytes packed into " << bytes.size() << "\n"
+                    << "constexpr unsigned char " << name << "[] = {";
+                for (std::size_t b = 0; b < bytes.size(); ++b) {
+                    out << (b % 16 == 0 ? "\n    " : " ") << static_cast<int>(bytes[b]) << ",";
+                }
+                out << "\n};\n\n";
+                packed.push_back("{" + literal(language) + ", " + name + ", std::size(" + name +
+                                 "), " + std::to_string(texts.size()) + "}");
+            }
+            out << "constexpr PackedCatalogue kPacked[] = {\n";
+            for (const auto& p : packed) out << "    " << p << ",\n";
+            out << "};\n\n}  // namespace\n\n"
+                << "// Unpacked before main() runs; nothing uses it before.\n"
+                << "const Catalogue* const kCatalogues =\n"
+                << "    unpackCatalogues(kIds, std::size(kIds), kPacked, std::size(kPacked));\n"
+                << "const std::size_t kCatalogueCount = std::size(kPacked);\n";
         }
         out << "\n}  // namespace ruhalo\n";
         std::ofstream file{argv[1]};

@@ -1,9 +1,15 @@
 // The whole-game soak: a seeded random player on the headless console plays
 // game after game, from the title to a quit, a shooting, a Ctrl+C or a closed
 // input, each with a fresh console and game. After every screen and step it
-// checks the game's record, the grid and the memory held; at the end it lists
-// the screens it reached and the ones it never reached, and fails when one
-// was never reached.
+// checks the game's record, the grid and the memory held (money and henchmen
+// whole and never below 0, every flag 0 or 100, day at least 1 and never
+// falling, the dogs' hit points 60, 40, 20 or 0, incomeSources never falling,
+// mafiosoRating never falling except to 30 by a successful heist, no screen
+// taking more than a bounded number of steps, the allocations a game holds
+// bounded). The player types menu keys, stray and long lines, quoted lines,
+// the hidden entries, keys during pauses, Ctrl+C, quits and new games. At the
+// end it lists the screens it reached and the ones it never reached, and
+// fails when one was never reached.
 //
 //   ruhalo_soak [--days N] [--seed S]      (defaults: 3000 game-days, seed 1)
 #include <algorithm>

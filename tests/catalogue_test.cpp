@@ -1,18 +1,20 @@
-// The languages: the choice from the environment's values, the lookup, the
-// fit of every English row against its Finnish one, and the English game's
-// key screens row by row.
+// The languages: the choice from the environment's values, the lookup, every
+// catalogue by the rules of tests/catalogue_checks.hpp (and a broken one that
+// fails them), and the translated games' key screens row by row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "catalogue_checks.hpp"
 #include "console/catalogue.hpp"
-#include "console/cp437.hpp"
 #include "scenario.hpp"
 #include "screen_checks.hpp"
 
@@ -26,43 +28,90 @@ const Catalogue* english()
     return findCatalogue("en");
 }
 
+// The catalogues the build holds, as po/LINGUAS lists them.
+std::vector<std::string> linguas()
+{
+    std::ifstream in{std::string{RUHALO_SOURCE_DIR} + "/po/LINGUAS"};
+    std::vector<std::string> languages;
+    std::string word;
+    while (in >> word) {
+        if (word.starts_with('#')) {
+            std::getline(in, word);
+            continue;
+        }
+        languages.push_back(word);
+    }
+    return languages;
+}
+
+TEST(Language, TheBuildHoldsTheCataloguesOfLinguas)
+{
+    std::vector<std::string> held;
+    for (std::size_t i = 0; i < kCatalogueCount; ++i) held.emplace_back(kCatalogues[i].language);
+    EXPECT_EQ(held, linguas());
+    EXPECT_FALSE(held.empty());
+}
+
 TEST(Language, ChosenAsTheSystemsProgramsChooseIt)
 {
     struct Case {
-        const char* language;
-        const char* lcAll;
-        const char* lcMessages;
-        const char* lang;
-        const char* chosen;  // "" for the Finnish game
+        std::string language, lcAll, lcMessages, lang;
+        std::string chosen;  // "" for the Finnish game
     };
-    const Case cases[] = {
+    const std::vector<std::string> languages = linguas();
+    // A language the build has no catalogue for.
+    std::string unknown = "xx";
+    for (const char* name : {"de", "fr", "it", "et"}) {
+        if (std::find(languages.begin(), languages.end(), name) == languages.end()) {
+            unknown = name;
+            break;
+        }
+    }
+    const std::string unknownLocale = unknown + "_" + unknown + ".UTF-8";
+    std::vector<Case> cases = {
         {"", "", "", "", ""},
         {"", "", "", "C", ""},
         {"", "", "", "POSIX", ""},
         {"", "", "", "C.UTF-8", ""},
         {"", "", "", "fi_FI.UTF-8", ""},
-        {"", "", "", "de_DE.UTF-8", ""},
-        {"", "", "", "en_US.UTF-8", "en"},
-        {"", "", "", "en_GB", "en"},
-        {"", "", "", "en_IE.UTF-8@euro", "en"},
-        {"", "", "", "en", "en"},
-        {"", "", "", "eng", ""},
-        {"en", "", "", "", "en"},
-        {"en", "", "", "fi_FI.UTF-8", "en"},
-        {"en", "C", "", "", "en"},
-        {"fi", "", "", "en_US.UTF-8", ""},
-        {"de:en", "", "", "", "en"},
-        {"fi:en", "", "", "", ""},
-        {":en_GB:", "", "", "", "en"},
-        {"de", "", "", "en_US.UTF-8", ""},  // LANGUAGE decides once set, as in gettext
-        {"", "en_US.UTF-8", "", "fi_FI.UTF-8", "en"},
-        {"", "fi_FI.UTF-8", "en_US.UTF-8", "en_US.UTF-8", ""},
-        {"", "", "en_US.UTF-8", "fi_FI.UTF-8", "en"},
-        {"", "", "C", "en_US.UTF-8", ""},
+        {"", "", "", unknownLocale, ""},
+        {"", "", "", ".", ""},
+        {unknown, "", "", "", ""},
+        {".", "", "", "", ""},
     };
+    for (const std::string& l : languages) {
+        std::string territory = l;
+        for (char& c : territory)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::vector<Case> each = {
+            {"", "", "", l, l},
+            {"", "", "", l + "_FI.UTF-8", l},
+            {"", "", "", l + "_" + territory, l},
+            {"", "", "", l + "_IE.UTF-8@euro", l},
+            {"", "", "", l + "x", ""},  // a language with no catalogue
+            {l, "", "", "", l},
+            {l, "", "", "fi_FI.UTF-8", l},
+            {l, "C", "", "", l},
+            {"fi", "", "", l + "_FI.UTF-8", ""},
+            {unknown + ":" + l, "", "", "", l},
+            {"fi:" + l, "", "", "", ""},
+            {":" + l + "_GB:", "", "", "", l},
+            {unknown, "", "", l + "_FI.UTF-8", ""},  // LANGUAGE decides once set, as in gettext
+            // Entries that name no language are passed over, as unknown ones are.
+            {".:" + l, "", "", "", l},
+            {"./x:" + l, "", "", "", l},
+            {"@x:" + l, "", "", "", l},
+            {"/usr/share/locale:" + l, "", "", "", l},
+            {"", l + "_FI.UTF-8", "", "fi_FI.UTF-8", l},
+            {"", "fi_FI.UTF-8", l + "_FI.UTF-8", l + "_FI.UTF-8", ""},
+            {"", "", l + "_FI.UTF-8", "fi_FI.UTF-8", l},
+            {"", "", "C", l + "_FI.UTF-8", ""},
+        };
+        cases.insert(cases.end(), each.begin(), each.end());
+    }
     for (const Case& c : cases) {
         const Catalogue* chosen = chooseCatalogue(c.language, c.lcAll, c.lcMessages, c.lang);
-        EXPECT_EQ(chosen ? chosen->language : "", std::string_view{c.chosen})
+        EXPECT_EQ(chosen ? chosen->language : "", c.chosen)
             << "LANGUAGE=" << c.language << " LC_ALL=" << c.lcAll << " LC_MESSAGES=" << c.lcMessages
             << " LANG=" << c.lang;
     }
@@ -78,186 +127,146 @@ TEST(Language, NoCatalogueIsTheFinnishTextItself)
     EXPECT_EQ(translate(english(), ""), "");
 }
 
-TEST(Language, TheTableIsSortedForTheLookup)
+TEST(Language, EveryTableIsSortedForTheLookup)
 {
-    ASSERT_NE(english(), nullptr);
-    const Catalogue& en = *english();
-    ASSERT_GT(en.size, 100u);
-    for (std::size_t i = 1; i < en.size; ++i) {
-        EXPECT_LT(en.entries[i - 1].id, en.entries[i].id) << "entry " << i;
-    }
-}
-
-// Every text each screen prints, in English: each screen on its own from a new
-// game, with its first pause waited out (the attack screens print in two parts).
-struct Lookup {
-    bool found = false;
-    bool zoned = false;
-};
-class Sweep : public LookupWatcher {
-public:
-    void lookedUp(std::string_view id, bool found, bool zoned) override
-    {
-        Lookup& l = seen[std::string{id}];
-        l.found = l.found || found;
-        l.zoned = l.zoned || zoned;
-    }
-    std::map<std::string, Lookup> seen;
-};
-
-const Sweep& everyScreenInEnglish()
-{
-    static const Sweep sweep = [] {
-        Sweep watcher;
-        for (const NamedScreen& named : allScreens()) {
-            Scenario s{named.screen};
-            s.console().setCatalogue(english());
-            s.console().watchLookups(&watcher);
-            s.run().wait(milliseconds{1000});
-        }
-        return watcher;
-    }();
-    return sweep;
-}
-
-bool hasLetters(std::string_view text)
-{
-    for (char c : text) {
-        if (std::isalpha(static_cast<unsigned char>(c))) return true;
-    }
-    return false;
-}
-
-// The words of the front ends themselves, which no screen prints: the window's
-// title and the page's bar.
-const std::set<std::string> kFrontEndWords{
-    "ruhalo",
-    "Kirjoita ja paina Enter. End = Ctrl+N, F11 = koko näyttö.",
-    "Napauta kuvaa: jatka, tai valikossa avaa näppäimistö.",
-    "Tekstinäkymä",
-    "Käännä laite vaakaan: kuva on silloin suurempi.",
-    "Pelin ruutu",
-    "Lisänäppäimet",
-    "Vasemmalle",
-    "Oikealle",
-    "Askelpalautin",
-    "Valinta: kirjoita ja paina Enter",
-    "Jatka: paina näppäintä tai napauta",
-    "Koko näyttö",
-    "Peli päättyi. Aloita alusta",
-    "Fontti: Terminus (OFL-1.1)",
-    "Tallennettu peli oli vioittunut, joten uusi peli alkaa.",
-    "suomeksi",
-};
-
-TEST(Language, EveryPrintedTextIsInTheCatalogueAndEveryEntryIsPrinted)
-{
-    const Sweep& sweep = everyScreenInEnglish();
-    for (const auto& [id, lookup] : sweep.seen) {
-        if (hasLetters(id)) {
-            EXPECT_TRUE(lookup.found) << "no English for \"" << id << "\"";
+    for (std::size_t c = 0; c < kCatalogueCount; ++c) {
+        const Catalogue& catalogue = kCatalogues[c];
+        ASSERT_GT(catalogue.size, 100u) << catalogue.language;
+        for (std::size_t i = 1; i < catalogue.size; ++i) {
+            EXPECT_LT(catalogue.entries[i - 1].id, catalogue.entries[i].id)
+                << catalogue.language << " entry " << i;
         }
     }
-    const Catalogue& en = *english();
-    for (std::size_t i = 0; i < en.size; ++i) {
-        const std::string id{en.entries[i].id};
-        if (kFrontEndWords.count(id)) continue;
-        EXPECT_TRUE(sweep.seen.count(id)) << "no screen prints \"" << id << "\"";
+}
+
+// The build's table holds each catalogue's file as it is, packed and unpacked.
+TEST(Language, EveryTableHoldsItsCataloguesTexts)
+{
+    for (std::size_t c = 0; c < kCatalogueCount; ++c) {
+        const Catalogue& catalogue = kCatalogues[c];
+        const auto file = readPo(std::string{RUHALO_SOURCE_DIR} + "/po/" +
+                                 std::string{catalogue.language} + ".po");
+        std::size_t translated = 0;
+        for (const TemplateText& entry : file) {
+            if (entry.text.empty()) continue;
+            ++translated;
+            EXPECT_EQ(translate(&catalogue, entry.id), entry.text) << catalogue.language;
+        }
+        EXPECT_EQ(catalogue.size, translated) << catalogue.language;
     }
 }
 
-// A row's texts: each run of characters after three or more blanks (or the
-// row's start), by the column it starts at, counted in cells.
-struct Piece {
-    std::size_t column;
-    std::string text;
-};
-std::vector<std::u32string> cellsOf(std::string_view row)
+TEST(Language, EveryPrintedTextIsInTheTemplate)
 {
-    std::vector<std::u32string> cells;
-    char32_t ch = 0;
-    while (std::size_t len = cp437::decodeUtf8(row, ch)) {
-        cells.push_back(std::u32string(1, ch));
-        row.remove_prefix(len);
-    }
-    return cells;
-}
-std::vector<Piece> piecesOf(std::string_view row)
-{
-    std::vector<Piece> pieces;
-    std::size_t column = 0, blanks = 0;
-    char32_t ch = 0;
-    bool inPiece = false;
-    while (std::size_t len = cp437::decodeUtf8(row, ch)) {
-        ++column;
-        if (ch == U' ') {
-            ++blanks;
-            if (blanks >= 3) inPiece = false;
-        } else {
-            if (!inPiece)
-                pieces.push_back({column, {}});
-            else if (blanks > 0)
-                pieces.back().text += std::string(blanks, ' ');
-            pieces.back().text += std::string{row.substr(0, len)};
-            inPiece = true;
-            blanks = 0;
-        }
-        row.remove_prefix(len);
-    }
-    return pieces;
-}
-std::vector<std::string> numbersOf(std::string_view text)
-{
-    std::vector<std::string> numbers;
-    for (std::size_t i = 0; i < text.size();) {
-        if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
-            ++i;
-            continue;
-        }
-        const std::size_t end = text.find_first_not_of("0123456789", i);
-        numbers.emplace_back(text.substr(i, end - i));
-        i = end == std::string_view::npos ? text.size() : end;
-    }
-    return numbers;
-}
-// The key of a menu entry ("1 = ...", "Q = ..."), or nothing.
-std::string menuKey(const std::string& piece)
-{
-    return piece.size() > 4 && piece.compare(1, 3, " = ") == 0 ? piece.substr(0, 1) : "";
+    const Sweep& sweep = everyScreen();
+    EXPECT_GT(sweep.printed.size(), 100u);
+    for (const std::string& row : sweep.strayRows) ADD_FAILURE() << "not in po/ruhalo.pot: " << row;
 }
 
-TEST(Language, EveryEnglishRowFitsWhereItsFinnishRowDoes)
+// The sweep sees a number follow each label the screens print before one.
+TEST(Language, TheSweepFindsTheLabelsOfNumbers)
 {
-    const Sweep& sweep = everyScreenInEnglish();
+    std::set<std::string> zoned;
+    for (const auto& [id, printed] : everyScreen().printed) {
+        if (printed.zoned) zoned.insert(id);
+    }
+    EXPECT_EQ(zoned, (std::set<std::string>{
+                         "  █████████████████       ███████████████      Päivä :",
+                         "   Rahat   : ",
+                         "   Roruvod : ",
+                         "   Rahanlähteet : ",
+                         "   Mafioso Rating : ",
+                         " Päivä : ",
+                         "  Oma koirasi   HP : ",
+                         "  Bulldog       HP : ",
+                         " Nyk. ruhalot : ",
+                         " Rahat : ",
+                     }));
+}
+
+TEST(Language, NumbersAreReadWithTheirThousands)
+{
+    struct Case {
+        std::string text;
+        std::vector<std::string> numbers;
+    };
+    const Case cases[] = {
+        {" 20 000 dollaria", {"20000"}},
+        {" 20,000 dollars", {"20000"}},
+        {" 20.000 Dollar", {"20000"}},
+        {" 20\u00A0000 dollar", {"20000"}},
+        {" 25000 dollars", {"25000"}},
+        {" 250,000 and 1,000,000", {"250000", "1000000"}},
+        {" noin 60 - 70 ruhaloa", {"60", "70"}},
+        {"          Versio 0.2, 2026", {"0", "2", "2026"}},
+        {" 1 = 20 00 dollars", {"1", "20", "00"}},
+        {" 12,3456", {"12", "3456"}},
+        {" 5000 dollaria..", {"5000"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(numbersOf(c.text), c.numbers) << c.text;
+}
+
+// Every catalogue the build holds, by every rule.
+TEST(Language, EveryCatalogueFitsWhereTheFinnishDoes)
+{
+    for (std::size_t c = 0; c < kCatalogueCount; ++c) {
+        const auto faults = fitFaults(kCatalogues[c], everyScreen());
+        EXPECT_TRUE(faults.empty()) << kCatalogues[c].language << ":\n" << describe(faults);
+    }
+}
+
+TEST(Language, EveryCatalogueTranslatesWhatIsPrintedAndNothingElse)
+{
+    for (std::size_t c = 0; c < kCatalogueCount; ++c) {
+        const auto faults = usageFaults(kCatalogues[c], everyScreen());
+        EXPECT_TRUE(faults.empty()) << kCatalogues[c].language << ":\n" << describe(faults);
+    }
+}
+
+// A translation broken as a translator might break it: the English catalogue
+// with the club's leave key changed, a map row of 96 columns, the money label
+// pushed into the next print zone, a printed text left out and an entry no
+// screen prints. Each rule finds its own fault, and only those.
+TEST(Language, ABrokenCatalogueFailsTheChecks)
+{
+    std::map<std::string, std::string> texts;
     const Catalogue& en = *english();
     for (std::size_t i = 0; i < en.size; ++i) {
-        const std::string_view fi = en.entries[i].id;
-        const std::string_view text = en.entries[i].text;
-        SCOPED_TRACE("\"" + std::string{fi} + "\" -> \"" + std::string{text} + "\"");
-        const std::size_t fiCells = cellsOf(fi).size(), enCells = cellsOf(text).size();
-        // The console shows code page 437 alone, and a row of 80 cells does not wrap.
-        for (const auto& cell : cellsOf(text)) {
-            EXPECT_TRUE(cp437::fromUnicode(cell[0]).has_value())
-                << "U+" << std::hex << static_cast<int>(cell[0]);
-        }
-        EXPECT_LE(enCells, 80u);
-        ASSERT_LE(fiCells, 80u);
-        // The same texts at the same columns: the second building, the menu's
-        // column, a label's second part; each ends before the next one starts.
-        const auto fiPieces = piecesOf(fi), enPieces = piecesOf(text);
-        ASSERT_EQ(enPieces.size(), fiPieces.size());
-        for (std::size_t p = 0; p < fiPieces.size(); ++p) {
-            EXPECT_EQ(enPieces[p].column, fiPieces[p].column) << "text " << p + 1;
-            EXPECT_EQ(menuKey(enPieces[p].text), menuKey(fiPieces[p].text)) << "text " << p + 1;
-        }
-        EXPECT_EQ(numbersOf(text), numbersOf(fi));
-        EXPECT_EQ(text.ends_with(' '), fi.ends_with(' ')) << "the trailing blank";
-        // A label's number stays in its print zone of 14 columns.
-        const auto seen = sweep.seen.find(std::string{fi});
-        if (seen != sweep.seen.end() && seen->second.zoned) {
-            EXPECT_EQ(enCells / 14, fiCells / 14) << "the number's zone";
-        }
+        texts[std::string{en.entries[i].id}] = std::string{en.entries[i].text};
     }
+    const std::string leave = " 2 = Mene pois";
+    const std::string mapRow = "                                               2 = Nuudelbaariin";
+    const std::string money = "   Rahat   : ";
+    const std::string dropped = " Hommaa käteistä!";
+    const std::string unused = " Tätä tekstiä ei peli tunne";
+    ASSERT_TRUE(texts.count(leave) && texts.count(mapRow) && texts.count(money) &&
+                texts.count(dropped));
+    texts[leave] = " 3 = Geh weg";
+    texts[mapRow] = mapRow.substr(0, 47) + "2 = Zur Nudelbar, wo es die besten Nudeln gibt!!!";
+    texts[money] = "   Geld    : Summe in bar ";
+    texts.erase(dropped);
+    texts[unused] = " Not a text of the game";
+    const OwnedCatalogue broken{"de", texts};
+
+    // Each faulty text, and the rule that finds it.
+    using Found = std::map<std::string, std::set<std::string>>;
+    const auto found = [](const std::vector<Fault>& faults) {
+        Found rules;
+        for (const Fault& f : faults) rules[f.id].insert(f.rule);
+        return rules;
+    };
+    const auto fit = fitFaults(broken.catalogue(), everyScreen());
+    EXPECT_EQ(
+        found(fit),
+        (Found{{leave,
+                {"the key \"3\", not \"2\"", "not the Finnish text's numbers in the same places"}},
+               {mapRow, {"96 columns, beyond 80"}},
+               {money, {"the number moves to another print zone"}}}))
+        << describe(fit);
+    const auto usage = usageFaults(broken.catalogue(), everyScreen());
+    EXPECT_EQ(found(usage), (Found{{dropped, {"printed, and not translated"}},
+                                   {unused, {"no screen prints it, and no front end"}}}))
+        << describe(usage);
 }
 
 // The English game on the screens a player sees most.
@@ -268,49 +277,144 @@ void expectRows(Scenario& s, const std::vector<std::string>& rows)
     }
 }
 
-struct English {
-    explicit English(Next first) : s{first} { s.console().setCatalogue(english()); }
+struct Translated {
+    Translated(Next first, const char* language) : s{first}
+    {
+        s.console().setCatalogue(findCatalogue(language));
+    }
     Scenario s;
 };
+struct English : Translated {
+    explicit English(Next first) : Translated{first, "en"} {}
+};
 
-TEST(EnglishGame, TheCityMap)
+// Each translated game's map with its boxes as wide as their names, and the
+// hiring corner's counts in their zones, row by row.
+TEST(TranslatedGame, TheCityMap)
 {
-    English e{CityMap};
-    Scenario& s = e.s;
-    s.state().day = 12;
-    s.state().money = 23500;
-    s.state().henchmen = 31;
-    s.run();
-    expectRows(s, {
-                      "                                               ",
-                      "  ██████████████████      ██████████████       Day :     12 ",
-                      "  █ Police Station █      █ Noodle Bar █       ",
-                      "  ██████████████████      ██████████████       1 = To the police station",
-                      "                                               ",
-                      "                                               2 = To the noodle bar",
-                      "  ████████████████        █████████████        ",
-                      "  █ Markus's Bar █        █ Post Bank █        3 = To Markus's `bar`",
-                      "  ████████████████        █████████████        ",
-                      "                                               4 = To the post bank",
-                      "                                               ",
-                      "  ████████████████████    ████████████████     5 = To Giovanni's Pizza",
-                      "  █ Giovanni's Pizza █    █ Mafioso Club █     ",
-                      "  ████████████████████    ████████████████     6 = To the Mafioso Club",
-                      "                                               ",
-                      "  █████████████           ███████████████      7 = To the Hotel Luxus",
-                      "  █ Warehouse █           █ Hotel Luxus █",
-                      "  █████████████           ███████████████      8 = Next day",
-                      "                                               ",
-                      "   Cash    :   23500 ",
-                      "                                               Q = Quit",
-                      "   Henchmen:   31 ",
-                      "",
-                      "   Income sources :          0 ",
-                      "",
-                      "   Mafioso Rating :          0 ",
-                      "",
-                      "? ",
-                  });
+    const std::map<std::string, std::vector<std::string>> languages = {
+        {"en",
+         {
+             "                                               ",
+             "  ██████████████████      ██████████████       Day :     12 ",
+             "  █ Police Station █      █ Noodle Bar █       ",
+             "  ██████████████████      ██████████████       1 = To the police station",
+             "                                               ",
+             "                                               2 = To the noodle bar",
+             "  ████████████████        █████████████        ",
+             "  █ Markus's Bar █        █ Post Bank █        3 = To Markus's `bar`",
+             "  ████████████████        █████████████        ",
+             "                                               4 = To the post bank",
+             "                                               ",
+             "  ████████████████████    ████████████████     5 = To Giovanni's Pizza",
+             "  █ Giovanni's Pizza █    █ Mafioso Club █     ",
+             "  ████████████████████    ████████████████     6 = To the Mafioso Club",
+             "                                               ",
+             "  █████████████           ███████████████      7 = To the Hotel Luxus",
+             "  █ Warehouse █           █ Hotel Luxus █",
+             "  █████████████           ███████████████      8 = Next day",
+             "                                               ",
+             "   Cash    :   23500 ",
+             "                                               Q = Quit",
+             "   Henchmen:   31 ",
+             "",
+             "   Income sources :          0 ",
+             "",
+             "   Mafioso Rating :          0 ",
+             "",
+             "? ",
+         }},
+        {"sv",
+         {
+             "                                               ",
+             "  █████████████████████   ██████████████       Dag :     12 ",
+             "  █ Polisinrättningen █   █ Nudelbaren █       ",
+             "  █████████████████████   ██████████████       1 = Till polisinrättningen",
+             "                                               ",
+             "                                               2 = Till nudelbaren",
+             "  ██████████████          ██████████████       ",
+             "  █ Markus bar █          █ Postbanken █       3 = Till Markus `bar`",
+             "  ██████████████          ██████████████       ",
+             "                                               4 = Till postbanken",
+             "                                               ",
+             "  ███████████████████     ██████████████████   5 = Till Giovannis Pizza",
+             "  █ Giovannis Pizza █     █ Mafiosoklubben █   ",
+             "  ███████████████████     ██████████████████   6 = Till Mafiosoklubben",
+             "                                               ",
+             "  ██████████████████      ████████████████     7 = Till Hotell Luxus",
+             "  █ Lagerbyggnaden █      █ Hotell Luxus █",
+             "  ██████████████████      ████████████████     8 = Nästa dag",
+             "                                               ",
+             "   Kassa   :   23500 ",
+             "                                               Q = Avsluta",
+             "   Hejdukar:   31 ",
+             "",
+             "   Inkomstkällor :           0 ",
+             "",
+             "   Mafioso Rating :          0 ",
+             "",
+             "? ",
+         }},
+    };
+    for (const auto& [language, rows] : languages) {
+        SCOPED_TRACE(language);
+        Translated t{CityMap, language.c_str()};
+        Scenario& s = t.s;
+        s.state().day = 12;
+        s.state().money = 23500;
+        s.state().henchmen = 31;
+        s.run();
+        expectRows(s, rows);
+    }
+}
+
+TEST(TranslatedGame, TheClubsHiringCorner)
+{
+    const std::map<std::string, std::vector<std::string>> languages = {
+        {"en",
+         {
+             "",
+             "",
+             " All sorts of henchmen lurk in the shady corners. Slippery Sicilians,",
+             " strong Mongols, nimble-fingered Somalis...",
+             "",
+             " 1 = Hire a henchman (1000 dollars)",
+             "",
+             " 2 = Leave the shady corners",
+             "",
+             " Henchmen now :              1 ",
+             "",
+             " Cash :        3000 ",
+             "",
+             "? ",
+         }},
+        {"sv",
+         {
+             "",
+             "",
+             " I de skumma hörnen lurar alla sorters hejdukar. Hala sicilianare,",
+             " starka mongoler, snabbfingrade somalier...",
+             "",
+             " 1 = Anställ en hejduk (1000 dollar)",
+             "",
+             " 2 = Lämna de skumma hörnen",
+             "",
+             " Hejdukar nu :               1 ",
+             "",
+             " Kassa :       3000 ",
+             "",
+             "? ",
+         }},
+    };
+    for (const auto& [language, rows] : languages) {
+        SCOPED_TRACE(language);
+        Translated t{ClubArrival, language.c_str()};
+        Scenario& s = t.s;
+        s.state().money = 4000;
+        s.type("1\r1\r");
+        EXPECT_EQ(s.current(), "HiringCorner");
+        expectRows(s, rows);
+    }
 }
 
 TEST(EnglishGame, TheHiddenEntriesAndTheQuitKeysStayTheSame)
@@ -324,8 +428,7 @@ TEST(EnglishGame, TheHiddenEntriesAndTheQuitKeysStayTheSame)
         English q{CityMap};
         q.s.type(quit);
         EXPECT_EQ(q.s.current(), "FarewellScreen");
-        EXPECT_EQ(q.s.text(3),
-                  " Thank you for your support and your interest in the Roruvod game!");
+        EXPECT_EQ(q.s.text(3), " Thank you for your support and your interest in Roruvod!");
     }
 }
 
@@ -342,31 +445,6 @@ TEST(EnglishGame, AGoodDaysNews)
                       " Today is a good day! Your pickpockets bring in more money than usual!",
                       " If you have any sources of income, they have paid up! ",
                       "",
-                  });
-}
-
-TEST(EnglishGame, TheClubsHiringCorner)
-{
-    English e{ClubArrival};
-    Scenario& s = e.s;
-    s.state().money = 4000;
-    s.type("1\r1\r");
-    EXPECT_EQ(s.current(), "HiringCorner");
-    expectRows(s, {
-                      "",
-                      "",
-                      " All sorts of henchmen lurk in the shady corners. Slippery Sicilians,",
-                      " strong Mongols, nimble-fingered Somalis...",
-                      "",
-                      " 1 = Hire a henchman (1000 dollars)",
-                      "",
-                      " 2 = Leave the shady corners",
-                      "",
-                      " Henchmen now :              1 ",
-                      "",
-                      " Cash :        3000 ",
-                      "",
-                      "? ",
                   });
 }
 
@@ -394,7 +472,7 @@ TEST(EnglishGame, ADogFight)
     s.type("1\r");
     EXPECT_EQ(s.current(), "DogHits");
     s.wait(milliseconds{1000});
-    expectRows(s, {"", "", " Your dog goes for it..", "", " Bulldog : HP  - 20"});
+    expectRows(s, {"", "", " Your dog attacks..", "", " Bulldog : HP  - 20"});
 }
 
 }  // namespace

@@ -27,9 +27,10 @@ std::vector<KeyEvent> decode(std::initializer_list<int> codes)
     return decode(decoder, codes);
 }
 
-std::vector<KeyEvent> decodeBytes(std::string_view bytes)
+std::vector<KeyEvent> decodeBytes(std::string_view bytes, bool sequences = false)
 {
     KeyDecoder decoder;
+    if (sequences) decoder.readSequences();
     std::vector<KeyEvent> out;
     for (char c : bytes) decoder.feed(static_cast<unsigned char>(c), out);
     decoder.idle(out);
@@ -182,6 +183,52 @@ TEST(KeyDecoder, EscAloneAltWithALetterAndUnknownSequences)
     EXPECT_FALSE(decoder.awaitingRest());  // ncurses has waited the escape delay already
     decoder.feed(0xC3, out);
     EXPECT_TRUE(decoder.awaitingRest());
+}
+
+// Input no terminal library has translated (plain text reads what the
+// terminal sends as typed): every form of the editor's keys in the shared
+// table is that key; any other sequence stays one press, swallowed whole.
+TEST(KeyDecoder, SequencesReadAsTypedAreTheirKeys)
+{
+    using namespace ruhalo::key;
+    struct Case {
+        std::string_view bytes;
+        std::vector<KeyEvent> events;
+    } cases[] = {
+        {"\x1b[D", {stroke(extended(kLeft))}},
+        {"\x1bOC", {stroke(extended(kRight))}},
+        {"\x1b[H", {stroke(extended(kHome))}},
+        {"\x1b[1~", {stroke(extended(kHome))}},
+        {"\x1bOF", {stroke(extended(kEnd))}},
+        {"\x1b[2~", {stroke(extended(kIns))}},
+        {"\x1b[3~", {stroke(extended(kDel))}},
+        {"\x1b[A", {stroke(extended(kUp))}},
+        {"\x1b[1;5D", {stroke(extended(kCtrlLeft))}},
+        {"\x1bO5C", {stroke(extended(kCtrlRight))}},
+        {"\x1b[8^", {stroke(extended(kCtrlEnd))}},
+        {"\x1b[[A", {stroke(function(1))}},
+        {"\x1b[24~", {stroke(function(12))}},
+        {"1\x1b[D2", {stroke('1'), stroke(extended(kLeft)), stroke('2')}},
+        {"\x1b[99z", {kPress}},
+        {"\x1b[1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1D", {kPress}},  // too long for a key
+        {"\x1bOz", {kPress}},
+        {"\x1b[3", {kPress}},  // cut short
+        {"\x1b", {stroke(kEsc)}},
+        {"\x1b"
+         "b",
+         {stroke(extended(altLetterScan('b')))}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(decodeBytes(c.bytes, true), c.events) << testing::PrintToString(c.bytes);
+    }
+    // Every sequence of the table is a keystroke.
+    for (const KeySequences& key : keySequences()) {
+        for (std::string_view sequence : key.sequences) {
+            const std::vector<KeyEvent> events = decodeBytes(sequence, true);
+            ASSERT_EQ(events.size(), 1u) << testing::PrintToString(sequence);
+            EXPECT_EQ(events[0].kind, Kind::kKeystroke) << testing::PrintToString(sequence);
+        }
+    }
 }
 
 TEST(KeyDecoder, PastedTextIsTyping)

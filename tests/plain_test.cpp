@@ -1,11 +1,16 @@
-// The plain-text front end on the core: the decoration rule, the character
-// sets, and whole games through a pipe on a clock that always reads the same
-// time of day, so that the news is always the same.
+// The plain-text front end on the core: the character sets, and whole games
+// in-process through a pipe on a clock that always reads the same time of
+// day, so that the news is always the same: the title, the introduction and
+// the map exactly, a menu come back as it was, "Redo from start", the club
+// and a hire, a day's news, the repeat request, long lines, a character
+// outside the code page, CR LF lines, the cues and the end of input at each
+// kind of wait.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "console/catalogue.hpp"
 #include "console/cp437.hpp"
@@ -17,82 +22,6 @@
 
 namespace ruhalo::plain {
 namespace {
-
-Row rowOf(std::string_view utf8)
-{
-    Row row{};
-    const std::string codes = cp437::fromUtf8(utf8);
-    for (std::size_t i = 0; i < codes.size() && i < row.size(); ++i) {
-        row[i].glyph = static_cast<std::uint8_t>(codes[i]);
-    }
-    return row;
-}
-
-std::string textOf(std::string_view utf8)
-{
-    return cp437::toUtf8(rowText(rowOf(utf8)));
-}
-
-std::string stars(std::size_t from)
-{
-    std::string s;
-    for (int i = 0; i < 17; ++i) s += "*    ";
-    return s.substr(from, 80);
-}
-
-struct RowCase {
-    const char* name;
-    std::string row;
-    std::string text;
-};
-
-TEST(DecorationRule, RowsInTextOut)
-{
-    const RowCase cases[] = {
-        {"MapBuildingsAroundNames", "  █ Poliisilaitos █       █ Nuudelbaari █      ",
-         "Poliisilaitos   Nuudelbaari"},
-        {"MapRoofAndMenuEntry",
-         "  █████████████████       ███████████████      1 = Poliisilaitokselle",
-         "1 = Poliisilaitokselle"},
-        {"MapBlankRowWithEntry", "                                               2 = Nuudelbaariin",
-         "2 = Nuudelbaariin"},
-        {"BannerRow", "          ██   ██  ██   ██  ██   ██  ██   ██  ██   ██  ██   ██  ██   ██",
-         ""},
-        {"BannerRowWithVersion",
-         "          ██   ██   █████   ██   ██   █████     ███     █████   ██████  v. 0.2",
-         "v. 0.2"},
-        {"BorderOfStars", stars(0), ""},
-        {"BorderOfStarsTurned", stars(3), ""},
-        {"StarInFirstColumnBeforeText", "*         Roruvod - mafiapomon manageripeli",
-         "Roruvod - mafiapomon manageripeli"},
-        {"StarInLastColumn", "          Versio 0.2, 2026" + std::string(53, ' ') + "*",
-         "Versio 0.2, 2026"},
-        {"StarsInsideText", "*Break*", "*Break*"},
-        {"StarBetweenWords", "  1 * 2 = 2", "1 * 2 = 2"},
-        {"ShadesAroundText", "░▒▓ Varjo ▓▒░", "Varjo"},
-        {"BlockBetweenWordsWithoutBlanks", "Talo█Kauppa", "Talo   Kauppa"},
-        {"HalfBlocks", "▀▄▌▐ Puoli ▐▌▄▀ kaksi", "Puoli   kaksi"},
-        {"TextKeepsItsOwnBlanks", "   Rahat   :   1500 ", "Rahat   :   1500"},
-        {"LettersOfTheCodePage", " Päivä : Öljyä £ ½", "Päivä : Öljyä £ ½"},
-        {"Empty", "", ""},
-    };
-    for (const RowCase& c : cases) EXPECT_EQ(textOf(c.row), c.text) << c.name;
-}
-
-TEST(DecorationRule, ThePromptKeepsItsBlank)
-{
-    EXPECT_EQ(cp437::toUtf8(rowText(rowOf("? "), 2, true)), "? ");
-    EXPECT_EQ(cp437::toUtf8(rowText(rowOf("  Summa ? "), 10, true)), "Summa ? ");
-}
-
-TEST(EditedLine, TabStopsAndTheLimitOfTheEditor)
-{
-    EXPECT_EQ(editedLine("\t1"), "        1");
-    EXPECT_EQ(editedLine("ab\tc"), "ab      c");
-    EXPECT_EQ(editedLine(std::string(300, 'x')), std::string(255, 'x'));
-    EXPECT_EQ(editedLine(std::string(250, 'x') + "\t"),
-              std::string(255, 'x').replace(250, 5, 5, ' '));
-}
 
 struct CharsetCase {
     const char* codeset;
@@ -126,6 +55,18 @@ TEST(Charset, DecodesTypedLines)
     EXPECT_EQ(Charset{"UTF-8"}.decode("a\xff"), "a\xef\xbf\xbd");
 }
 
+// Input in pieces: a character of a multibyte set cut between two reads waits
+// for its rest; cut off by the end of the line it is no character.
+TEST(Charset, DecodesPiecesOfLinesAsTheyCome)
+{
+    Charset gb{"GB18030"};  // à is A8 A4 there
+    ASSERT_EQ(gb.kind(), Charset::Kind::kIconv);
+    EXPECT_EQ(gb.decodePart("p\xa8", false), "p");
+    EXPECT_EQ(gb.decodePart("\xa4iv\xa8\xa4", true), "àivà");
+    EXPECT_EQ(gb.decodePart("a\xa8", true), "a\xef\xbf\xbd");
+    EXPECT_EQ(gb.decodePart("b", true), "b");  // nothing held over from the line before
+}
+
 // The time of day stays at 12:34:56.78, so the rolls are always the same.
 class FixedTimeClock : public Clock {
 public:
@@ -157,6 +98,7 @@ Played play(std::string_view input, std::string_view codeset = "UTF-8",
         PlainFrontEnd frontEnd{in[0], ::fileno(out), -1, Charset{codeset}};
         FixedTimeClock clock;
         played.status = runRuhalo(frontEnd, frontEnd, clock, {.catalogue = catalogue});
+        frontEnd.finish();
     }
     ::close(in[0]);
     std::rewind(out);
@@ -181,30 +123,37 @@ TEST(PlainGame, TranscriptsThroughAPipe)
     const std::string redo = std::string(2, ',') + std::string(300, 'x');
     const GameCase cases[] = {
         {"TitleIntroMapQuit", "\n\nq\n\n", start + kFarewell},
-        {"HiddenEntryWritesOnlyThePanelLine", "\n\ntuli vesi\nq\n\n",
-         start + "\nRahat   :   11500\n? " + kFarewell},
+        {"HiddenEntryWritesTheMapsNameAndTheField", "\n\ntuli vesi\nq\n\n",
+         start + mapAgain("Rahat : 11500\n") + kFarewell},
         {"RedoFromStartWritesNotTheTypedLineAgain", "\n\n1,2\nq\n\n",
          start + "\nRedo from start\n? " + kFarewell},
-        {"MenuShownAgainWritesOnlyThePrompt", "\n\n9\nq\n\n", start + "\n? " + kFarewell},
+        {"MenuShownAgainWritesItsName", "\n\n9\nq\n\n", start + mapAgain() + kFarewell},
         {"ClubAndAHire", "\n\n6\n1\n1\n2\n2\nq\n\n",
-         start + "\n" + clubArrival(kClubArrival) + "\n" + hiringCorner(0, "1500") +
-             "\nNyk. ruhalot :              1\nRahat :       500\n? \n" + clubArrival(kClubLounge) +
-             "\n" + mapBlock(1, "500", 1) + kFarewell},
+         start + clubArrival(kClubArrival) + hiringCorner(0, "1500") +
+             "\n\nHämärissä nurkissa lymyää kaikenlaisia ruhaloja. Liukkaita sisiliaaneja,\n"
+             "Nyk. ruhalot : 1\nRahat : 500\n? " +
+             clubArrival(kClubLounge) + mapAgain("Rahat : 500\nRoruvod : 1\n") + kFarewell},
         // The Enter that ends the news' pause stays queued: the map reads an empty line.
         {"ADaysNews", "\n\ntuli miehet\ntuli miehet\n8\n\nq\n\n",
-         start +
-             "\nRoruvod :   1\n? \nRoruvod :   2\n? \n\nPäivä :       2\n\n"
+         start + mapAgain("Roruvod : 1\n") + mapAgain("Roruvod : 2\n") +
+             "\n\nPäivä : 2\n"
              "Vihollis Don on nähty lähiseuduilla! Jokunen ruhalo\nsaattaa olla kuollut!!\n"
              "Jos sinulla on rahanlähteitä, olet saanut rahaa.\n"
-             "Taskuvarkaat tuovat sinulle 50 dollaria.\n" +
-             mapBlock(2, "1550", 1) + "\n? " + kFarewell},
+             "Taskuvarkaat tuovat sinulle 50 dollaria.\n(Enter) " +
+             mapAgain("Päivä : 2\nRahat : 1550\nRoruvod : 1\n") + mapAgain() + kFarewell},
+        // The repeat request, at a prompt and at a key wait: the screen whole,
+        // and nothing reaches the game.
+        {"RepeatRequestWritesTheScreenWhole", "\n\n?\n6\n ? \n2\nq\n?\n\n",
+         start + mapBlock(1, "1500", 0) + clubArrival(kClubArrival) + clubArrival(kClubArrival) +
+             mapAgain() +
+             "\n\nKiitos tuestasi ja kiinnostuksesta Roruvod-peliä kohtaan!\n(Enter) " + kFarewell},
         // 255 characters kept of 302, one BEL; the lines that scroll in are
         // written as they come, and the typed line never again.
         {"LongLinesScrollAtThePrompt", "\n\n" + redo + "\n" + redo + "\n" + redo + "\nq\n\n",
          start + "\a\nRedo from start\n? \a\nRedo from start\n? \a\nRedo from start\n? " +
              kFarewell},
         {"CharacterOutsideTheCodePageDroppedWithABell", "\n\n€6\n2\nq\n\n",
-         start + "\a\n" + clubArrival(kClubArrival) + "\n" + mapBlock(1, "1500", 0) + kFarewell},
+         start + "\a" + clubArrival(kClubArrival) + mapAgain() + kFarewell},
         {"LinesEndedByCarriageReturnAndLineFeed", "\r\n\r\nq\r\n\r\n", start + kFarewell},
         {"LastLineWithoutItsLineEnd", "\n\nq\n", start + kFarewell},
     };
@@ -215,71 +164,153 @@ TEST(PlainGame, TranscriptsThroughAPipe)
     }
 }
 
+// A dog fight's round: the attack, the one-second pause with no cue, then
+// the outcome and the key wait's cue.
+TEST(PlainGame, TheTimedPauseHasNoCue)
+{
+    const Played played = play("\n\ntuli vesi\ntuli vesi\ntuli vesi\n7\n2\n1\n\n1\n1\n1\n\n\n");
+    const std::string round = "\n\nKoirasi käy kimppuun..\n";
+    const std::size_t at = played.out.find(round);
+    ASSERT_NE(at, std::string::npos) << played.out;
+    const std::string rest = played.out.substr(at + round.size());
+    EXPECT_TRUE(rest.starts_with("Bulldog : HP - 20\n(Enter) ") ||
+                rest.starts_with("Bulldog torjuu!\n(Enter) "))
+        << rest;
+}
+
 TEST(PlainGame, OutsideAUtf8LocaleTheLettersAreTransliterated)
 {
     const Played played = play("\n\nq\n\n", "ANSI_X3.4-1968");
     EXPECT_NE(played.out.find("Paras manageri/business peli pitkasta aikaa...\n"),
               std::string::npos);
-    EXPECT_NE(played.out.find("\nPaiva :   1\n"), std::string::npos);
-    EXPECT_NE(played.out.find("\nRahanlahteet :            0\n"), std::string::npos);
+    EXPECT_NE(played.out.find("\nPaiva : 1\n"), std::string::npos);
+    EXPECT_NE(played.out.find("\nRahanlahteet : 0\n"), std::string::npos);
     EXPECT_NE(played.out.find("Kiitos tuestasi ja kiinnostuksesta Roruvod-pelia kohtaan!"),
               std::string::npos);
     for (char c : played.out) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << played.out;
 }
 
-// The English game reads as plain lines the same way: the map's buildings
-// and panel, a place, a day's news and the farewell.
-TEST(PlainGame, TheEnglishGameThroughAPipe)
+// The translated games read as plain lines the same way: the map's choices and
+// panel, a place, a day's news and the farewell, each piece in this order and
+// no Finnish text on the way.
+TEST(PlainGame, TheTranslatedGamesThroughAPipe)
 {
-    const Catalogue* english = chooseCatalogue("en", "", "", "");
-    ASSERT_NE(english, nullptr);
-    const Played played = play("\n\n6\n2\ntuli miehet\ntuli miehet\n8\n\nq\n\n", "UTF-8", english);
-    EXPECT_EQ(played.status, 0);
-    // Each piece in this order, and no Finnish row on the way.
-    const std::string pieces[] = {
-        "Roruvod - the mafia boss's management game\n",
-        "\nYou have just started a new game of Roruvod! Woohoo!\n",
-        "\nDay :     1\nPolice Station   Noodle Bar\n1 = To the police station\n",
-        "\nMarkus's Bar   Post Bank   3 = To Markus's `bar`\n",
-        "\nCash    :   1500\nQ = Quit\nHenchmen:   0\n\nIncome sources :          0\n",
-        "\n? \n\nYou arrive at the shady characters' favourite haunt, the Mafioso Club...\n"
-        "\n1 = Hire henchmen\n\n2 = Leave\n\n? \n",
-        "\n? \nHenchmen:   1\n? \nHenchmen:   2\n? \n\nDay :         2\n\n"
-        "The enemy Don has been seen in the neighbourhood! A henchman or two\nmay be dead!!\n"
-        "If you have any sources of income, they have paid up.\n"
-        "Your pickpockets bring you 50 dollars.\n",
-        "\nCash    :   1550\nQ = Quit\nHenchmen:   1\n",
-        "\n? \n? \n\nThank you for your support and your interest in the Roruvod game!\n",
+    struct Translated {
+        const char* language;
+        std::vector<std::string> pieces;
     };
-    std::size_t at = 0;
-    for (const std::string& piece : pieces) {
-        const std::size_t found = played.out.find(piece, at);
-        ASSERT_NE(found, std::string::npos) << "missing after " << at << ": " << piece;
-        at = found + piece.size();
-    }
-    EXPECT_EQ(at, played.out.size());
-    for (const char* finnish : {"Päivä", "Rahat", "Lopeta", "Kiitos"}) {
-        EXPECT_EQ(played.out.find(finnish), std::string::npos) << finnish;
+    const Translated cases[] = {
+        {"en",
+         {
+             "Roruvod - the mafia boss's management game\n",
+             "(Enter) \n\nYou have just started a new game of Roruvod! Woohoo!\n",
+             "(Enter) \n\nDay : 1\n1 = To the police station\n",
+             "\n3 = To Markus's bar\n",
+             "\nQ = Quit\nCash : 1500\nHenchmen: 0\nIncome sources : 0\n",
+             "? \n\nYou arrive at the shady characters' favourite haunt, the Mafioso Club...\n"
+             "1 = Hire henchmen\n2 = Leave\n? ",
+             "\n\nThe city map\n? \n\nThe city map\nHenchmen: 1\n? \n\nThe city map\nHenchmen: 2\n"
+             "? \n\nDay : 2\n"
+             "The enemy Don has been seen in the neighbourhood! A henchman or two\nmay be dead!!\n"
+             "If you have any sources of income, they have paid up.\n"
+             "Your pickpockets bring you 50 dollars.\n(Enter) ",
+             "\n\nThe city map\nDay : 2\nCash : 1550\nHenchmen: 1\n? \n\nThe city map\n? ",
+             "\n\nThank you for your support and your interest in Roruvod!\n(Enter) \n",
+         }},
+        {"sv",
+         {
+             "Roruvod - maffiabossens managerspel\n",
+             "(Enter) \n\nDu har just börjat ett nytt Roruvod-spel! Woohoo!\n",
+             "(Enter) \n\nDag : 1\n1 = Till polisinrättningen\n",
+             "\n3 = Till Markus bar\n",
+             "\nQ = Avsluta\nKassa : 1500\nHejdukar: 0\nInkomstkällor : 0\n",
+             "? \n\nDu kommer till skumraskgängets favoritställe, Mafiosoklubben...\n"
+             "1 = Anställ hejdukar\n2 = Gå därifrån\n? ",
+             "\n\nStadskartan\n? \n\nStadskartan\nHejdukar: 1\n? \n\nStadskartan\nHejdukar: 2\n"
+             "? \n\nDag : 2\n"
+             "Fiende-Donen har setts i trakten! Någon hejduk\nkan vara död!!\n"
+             "Om du har inkomstkällor har du fått pengar.\n"
+             "Ficktjuvarna kommer med 50 dollar till dig.\n(Enter) ",
+             "\n\nStadskartan\nDag : 2\nKassa : 1550\nHejdukar: 1\n? \n\nStadskartan\n? ",
+             "\n\nTack för ditt stöd och ditt intresse för Roruvod-spelet!\n(Enter) \n",
+         }},
+    };
+    for (const Translated& c : cases) {
+        SCOPED_TRACE(c.language);
+        const Catalogue* catalogue = chooseCatalogue(c.language, "", "", "");
+        ASSERT_NE(catalogue, nullptr);
+        const Played played =
+            play("\n\n6\n2\ntuli miehet\ntuli miehet\n8\n\nq\n\n", "UTF-8", catalogue);
+        EXPECT_EQ(played.status, 0);
+        std::size_t at = 0;
+        for (const std::string& piece : c.pieces) {
+            const std::size_t found = played.out.find(piece, at);
+            ASSERT_NE(found, std::string::npos)
+                << "missing after " << at << ": " << piece << "\nin\n"
+                << played.out;
+            at = found + piece.size();
+        }
+        EXPECT_EQ(at, played.out.size());
+        for (const char* finnish : {"Päivä", "Rahat", "Lopeta", "Kiitos", "ruhalo"}) {
+            EXPECT_EQ(played.out.find(finnish), std::string::npos) << finnish;
+        }
     }
 }
 
-// The end of the input ends the game where it stands, with nothing after.
+// The end of the input ends the game where it stands: only the open line's
+// end comes after it.
 TEST(PlainGame, EndOfInputEndsTheGameAtOnce)
 {
     const GameCase cases[] = {
-        {"AtTheTitle", "", kTitle},
-        {"AtAKeyWait", "\n", kTitle + kIntro},
-        {"AtAPrompt", "\n\n", kTitle + kIntro + mapBlock(1, "1500", 0)},
+        {"AtTheTitle", "", kTitle + "\n"},
+        {"AtAKeyWait", "\n", kTitle + kIntro + "\n"},
+        {"AtAPrompt", "\n\n", kTitle + kIntro + mapBlock(1, "1500", 0) + "\n"},
         {"InAPause", "\n\n8\n",
          kTitle + kIntro + mapBlock(1, "1500", 0) +
-             "\n\nPäivä :       2\n\n"
+             "\n\nPäivä : 2\n"
              "Noo! Vihollis Donin auto kaartaa kulman takaa ja ampuu sinut!!\n"
-             "Miksi et palkannut enemmän ruhaloja bodyguardeiksi!?!\n"},
+             "Miksi et palkannut enemmän ruhaloja bodyguardeiksi!?!\n(Enter) \n"},
     };
     for (const GameCase& c : cases) {
         const Played played = play(c.input);
         EXPECT_EQ(played.out, c.transcript) << c.name;
         EXPECT_EQ(played.status, 0) << c.name;
+    }
+}
+
+// The editing keys typed inside a line are the game's own: a line with them
+// plays exactly as the line the full-screen editor makes of them; an escape
+// sequence that is no key, and Up, are dropped with one BEL.
+TEST(PlainGame, EditingKeysInALineAreTheEditorsOwn)
+{
+    struct EditCase {
+        const char* name;
+        std::string typed;
+        std::string line;  // what the editor makes of it
+        bool beep;
+    };
+    const EditCase cases[] = {
+        {"OneLeft", "1\x1b[D", "1", false},
+        {"OneHomeDelTwo", "1\x1b[H\x1b[3~2", "2", false},
+        {"OverwriteAfterHome", "x\x1bOH6", "6", false},
+        {"InsertThenDel", "2\x1b[1~\x1b[2~6\x1b[3~", "6", false},
+        {"LeftBackspace", "61\x1b[D\x7f", "1", false},
+        {"CtrlLetters", "16\x0b\x12\x05", "", false},  // Ctrl+K home, Ctrl+R, Ctrl+E to the end
+        {"WordLeftCtrlEnd", "6 zz\x1b[1;5D\x1b[1;5F", "6 ", false},
+        {"EscAloneEmptiesTheLine", "9\x1b", "", false},
+        {"UnknownSequence", "6\x1b[99z", "6", true},
+        {"UpBeeps", "\x1b[A6", "6", true},
+        {"TooLong", std::string(300, 'x'), std::string(255, 'x'), true},
+    };
+    for (const EditCase& c : cases) {
+        const Played typed = play("\n\n" + c.typed + "\nq\n\n");
+        const Played plain = play("\n\n" + c.line + "\nq\n\n");
+        std::string out = typed.out;
+        const std::size_t bell = out.find('\a');
+        EXPECT_EQ(bell != std::string::npos, c.beep) << c.name;
+        if (bell != std::string::npos) out.erase(bell, 1);
+        EXPECT_EQ(out.find('\a'), std::string::npos) << c.name << ": one BEL";
+        EXPECT_EQ(out, plain.out) << c.name;
     }
 }
 

@@ -8,7 +8,7 @@ Scenario::Scenario(Next first) : first_(first)
 {
     keyboard_.setStepping(true);
     console_.openScreen();
-    NewGame(game_.state);
+    newGame(game_.state);
     clock_.setTime(12, 34, 56, 78);
 }
 

@@ -5,7 +5,9 @@
 # toggles (a held Alt+Enter) leaves it idle again within a second of the last press,
 # and it ends with status 0 as soon as the window is asked to close.
 # Wake-ups are the program's context switches (/proc/PID/status), processor
-# time its utime + stime (/proc/PID/stat).
+# time its utime + stime (/proc/PID/stat); a storm of 100 and a
+# WM_DELETE_WINDOW then end it with status 0 within a second. CTest runs it as
+# WindowXvfb.Hostile; the figures measured are in docs/reliability.md.
 # Usage: window_hostile.sh BUILD-DIR
 set -uo pipefail
 
@@ -23,6 +25,22 @@ status=$?
 grep -q "dummy" "$work/dummy.err" || fail "the line does not name the driver: $(cat "$work/dummy.err")"
 [ -s "$work/dummy.out" ] && fail "it wrote to standard output: $(cat "$work/dummy.out")"
 echo "ok: the dummy driver is refused: $(cat "$work/dummy.err")"
+
+# Closed standard descriptors and no display: no hang, status 1, and the line
+# on standard error where that is open (nothing opened later takes fd 0-2).
+for closed in "0" "0 1" "0 1 2"; do
+    redirs=""
+    for fd in $closed; do redirs="$redirs $fd>&-"; done
+    # (2>&- closes the file the line would go to: nothing is looked at then.)
+    env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 \
+        bash -c "exec timeout 5 '$build/ruhalo-window' $redirs" 2>"$work/closed.err"
+    status=$?
+    [ "$status" -eq 1 ] || fail "with fd $closed closed and no display: status $status (124: it hung)"
+    if [ "$closed" != "0 1 2" ]; then
+        [ "$(wc -l <"$work/closed.err")" -eq 1 ] || fail "fd $closed closed: not one line: $(cat "$work/closed.err")"
+    fi
+    echo "ok: fd $closed closed, no display: status 1 $(head -c 120 "$work/closed.err")"
+done
 
 for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/setup.sh"

@@ -4,7 +4,10 @@
 # map, and checks that a screenshot of the window is, pixel for pixel, the
 # raster picture of the same run on the headless ports (in either phase of the
 # cursor's blink). Then closes the window as a window manager would and checks
-# that the program ends with status 0.
+# that the program ends with status 0; it also checks the window's class.
+# CTest runs it as WindowXvfb.Map1x (800x600 screen), WindowXvfb.Map2x
+# (1600x1200) and WindowXvfb.Map1xEnglish (LANGUAGE=en); it is skipped,
+# saying so, only where Xvfb cannot start.
 # Usage: window_xvfb.sh BUILD-DIR SCREEN-WIDTH SCREEN-HEIGHT SCALE [LANGUAGE]
 # (LANGUAGE: fi unless given, the window and the headless picture alike)
 set -uo pipefail

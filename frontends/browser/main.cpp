@@ -97,7 +97,12 @@ EM_JS(void, pageOffer, (const char* code, int length, const char* name), {
 EM_JS(void, pageText, (const char* id, const char* text), {
     ruhaloPage.text(UTF8ToString(id), UTF8ToString(text));
 });
-EM_JS(void, pageWaiting, (int what), { ruhaloPage.waitingFor(what); });
+// The game begins a wait: what it waits for, the screen's texts as lines
+// (UTF-8, each status field's after a \x1f), what is new in them (all of them
+// for a screen new since the wait before) and what names the screen.
+EM_JS(void, pageWaiting, (int what, const char* whole, const char* fresh, const char* name), {
+    ruhaloPage.waitingFor(what, UTF8ToString(whole), UTF8ToString(fresh), UTF8ToString(name));
+});
 
 // The game at a point it can come back to (printable ASCII lines), for the
 // page to keep for a reload; empty: nothing to come back to.
@@ -232,7 +237,16 @@ public:
                  changed.bottom);
     }
     void beep() override { pageBeep(); }
-    void waiting(ruhalo::Wait what) override { pageWaiting(static_cast<int>(what)); }
+    void waiting(const ruhalo::Reading& reading) override
+    {
+        // The screen's lines as plain text writes them, and what is new since
+        // the wait before: a new screen whole, else what the screen added.
+        const std::string whole = ruhalo::spokenLines(reading, 0, "\x1f");
+        const std::string fresh =
+            reading.cleared ? whole : ruhalo::spokenLines(reading, reading.fresh, "\x1f");
+        pageWaiting(static_cast<int>(reading.wait), whole.c_str(), fresh.c_str(),
+                    ruhalo::readingName(reading).c_str());
+    }
 
 private:
     // Copies a cell's pixels out of the picture, row by row.
@@ -308,12 +322,6 @@ EMSCRIPTEN_KEEPALIVE int ruhalo_cp437(int codepoint)
 {
     const auto code = ruhalo::cp437::fromUnicode(static_cast<char32_t>(codepoint));
     return code ? *code : -1;
-}
-
-// The Unicode character of a code page 437 code, for the screen's text.
-EMSCRIPTEN_KEEPALIVE int ruhalo_unicode(int code)
-{
-    return static_cast<int>(ruhalo::cp437::toUnicode(static_cast<std::uint8_t>(code)));
 }
 
 // The scan code of Alt with this letter, 0 for a character that is not a letter key.

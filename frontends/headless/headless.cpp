@@ -9,6 +9,7 @@ void HeadlessDisplay::present(const Grid& grid, std::optional<CursorMark> mark)
     grid_ = grid;
     mark_ = mark;
     ++presents_;
+    if (keepGrids_) grids_.push_back(grid);
 }
 
 std::string HeadlessDisplay::row(int row) const

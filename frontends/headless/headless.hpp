@@ -20,13 +20,25 @@ class HeadlessDisplay : public Display {
 public:
     void present(const Grid& grid, std::optional<CursorMark> mark) override;
     void beep() override { ++beeps_; }
-    void waiting(Wait what) override { waits_.push_back(what); }
+    void waiting(const Reading& reading) override
+    {
+        waits_.push_back(reading.wait);
+        reading_ = reading;
+        if (keepGrids_ && !reading.name.empty()) names_.push_back(reading.name);
+    }
 
     const Grid& grid() const { return grid_; }
     std::optional<CursorMark> mark() const { return mark_; }
     int presents() const { return presents_; }
     int beeps() const { return beeps_; }
     const std::vector<Wait>& waits() const { return waits_; }
+    // Every grid presented from now on, oldest first (off until asked for).
+    void keepEveryGrid() { keepGrids_ = true; }
+    const std::vector<Grid>& grids() const { return grids_; }
+    // With the grids kept, the name of each wait's screen that had one.
+    const std::vector<std::string>& names() const { return names_; }
+    // What the screen said at the last wait.
+    const Reading& reading() const { return reading_; }
 
     // Row 1 to 30 as UTF-8, trailing blanks kept; its colours as hex digits.
     std::string row(int row) const;
@@ -39,6 +51,10 @@ private:
     int presents_ = 0;
     int beeps_ = 0;
     std::vector<Wait> waits_;
+    bool keepGrids_ = false;
+    std::vector<Grid> grids_;
+    std::vector<std::string> names_;
+    Reading reading_;
 };
 
 class ManualClock : public Clock {
@@ -109,7 +125,7 @@ private:
     int blockingWaits_ = 0;
 };
 
-// A game on these ports with an empty record (NewGame gives it a new game's
+// A game on these ports with an empty record (newGame gives it a new game's
 // values), for tests and fuzzers that drive the console and the screens.
 struct HeadlessGame {
     HeadlessDisplay display;

@@ -39,6 +39,29 @@ bool sameName(std::string_view a, std::string_view b)
     return true;
 }
 
+constexpr std::size_t kFailed = static_cast<std::size_t>(-1);  // iconv's failure, errno says why
+
+// As much of the input as one buffer of output holds; iconv's result.
+std::size_t convertSome(iconv_t cd, char*& src, std::size_t& left, std::string& out)
+{
+    char buffer[256];
+    char* dst = buffer;
+    std::size_t room = sizeof buffer;
+    const std::size_t done = iconv(cd, &src, &left, &dst, &room);
+    out.append(buffer, static_cast<std::size_t>(dst - buffer));
+    return done;
+}
+
+// The bytes that end a shifted state (a stateful set's return to its start).
+void endShiftState(iconv_t cd, std::string& out)
+{
+    char buffer[64];
+    char* dst = buffer;
+    std::size_t room = sizeof buffer;
+    iconv(cd, nullptr, nullptr, &dst, &room);
+    out.append(buffer, static_cast<std::size_t>(dst - buffer));
+}
+
 // Runs one whole conversion; false when the input holds a sequence it cannot take.
 bool convert(iconv_t cd, std::string_view in, std::string& out)
 {
@@ -46,18 +69,9 @@ bool convert(iconv_t cd, std::string_view in, std::string& out)
     char* src = const_cast<char*>(in.data());
     std::size_t left = in.size();
     while (left > 0) {
-        char buffer[256];
-        char* dst = buffer;
-        std::size_t room = sizeof buffer;
-        const std::size_t done = iconv(cd, &src, &left, &dst, &room);
-        out.append(buffer, static_cast<std::size_t>(dst - buffer));
-        if (done == static_cast<std::size_t>(-1) && errno != E2BIG) return false;
+        if (convertSome(cd, src, left, out) == kFailed && errno != E2BIG) return false;
     }
-    char buffer[64];
-    char* dst = buffer;
-    std::size_t room = sizeof buffer;
-    iconv(cd, nullptr, nullptr, &dst, &room);
-    out.append(buffer, static_cast<std::size_t>(dst - buffer));
+    endShiftState(cd, out);
     return true;
 }
 
@@ -97,7 +111,8 @@ Charset::Charset(std::string_view codeset) : out_(kNone), in_(kNone)
     kind_ = out_ != kNone && in_ != kNone ? Kind::kIconv : Kind::kAscii;
 }
 
-Charset::Charset(Charset&& other) noexcept : kind_(other.kind_), out_(other.out_), in_(other.in_)
+Charset::Charset(Charset&& other) noexcept
+    : kind_(other.kind_), out_(other.out_), in_(other.in_), held_(std::move(other.held_))
 {
     other.out_ = kNone;
     other.in_ = kNone;
@@ -160,6 +175,27 @@ std::string Charset::decode(std::string_view bytes)
         cp437::appendUtf8(out, ch);
         bytes.remove_prefix(len);
     }
+    return out;
+}
+
+std::string Charset::decodePart(std::string_view bytes, bool last)
+{
+    if (kind_ != Kind::kIconv) return decode(bytes);
+    std::string in = held_ + std::string{bytes};
+    held_.clear();
+    std::string out;
+    char* src = in.data();
+    std::size_t left = in.size();
+    while (left > 0) {
+        if (convertSome(in_, src, left, out) != kFailed || errno == E2BIG) continue;
+        if (errno == EINVAL && !last) {
+            held_.assign(src, left);  // a character cut short: its rest comes next
+            break;
+        }
+        cp437::appendUtf8(out, 0xFFFD);  // a sequence the set does not know
+        ++src, --left;
+    }
+    if (last) endShiftState(in_, out);
     return out;
 }
 

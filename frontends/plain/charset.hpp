@@ -34,11 +34,17 @@ public:
     // Bytes in this set as UTF-8; a sequence the set does not know becomes U+FFFD.
     // In ASCII, UTF-8 is taken as it comes (a UTF-8 terminal under LANG=C).
     std::string decode(std::string_view bytes);
+    // The same for input that comes in pieces (iconv sets only; UTF-8 is
+    // decoded by the reader itself): the start of a character cut off at the
+    // end of a piece waits for the next one, or becomes U+FFFD at the end of
+    // the line (`last`). At most a character's bytes are ever held.
+    std::string decodePart(std::string_view bytes, bool last);
 
 private:
     Kind kind_ = Kind::kAscii;
-    iconv_t out_;  // UTF-8 to the set, with transliteration
-    iconv_t in_;   // the set to UTF-8
+    iconv_t out_;       // UTF-8 to the set, with transliteration
+    iconv_t in_;        // the set to UTF-8
+    std::string held_;  // the start of a character, for decodePart
 };
 
 }  // namespace ruhalo::plain

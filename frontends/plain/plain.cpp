@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include "console/cp437.hpp"
 #include "console/keys.hpp"
 #include "frontends/clock/system_clock.hpp"
+#include "frontends/process/standard_streams.hpp"
 #include "ruhalo.hpp"
 
 namespace ruhalo::plain {
@@ -34,9 +36,35 @@ void onInterrupt(int)
     errno = saved;
 }
 
-bool isEmptyLine(const std::string& bytes)
+// The control characters that are keys of the game's line editor (Backspace,
+// Tab, Esc, Ctrl+B, Ctrl+E, Ctrl+F, Ctrl+K, Ctrl+N, Ctrl+R, Ctrl+U). The
+// others (CR, NUL, Ctrl+C as a byte...) are no typing and are left out.
+bool isEditorControl(unsigned char byte)
 {
-    return bytes.find_first_not_of('\r') == std::string::npos;
+    switch (byte) {
+        case key::kBackspace:
+        case key::kTab:
+        case key::kEsc:
+        case key::kCtrlB:
+        case key::kCtrlE:
+        case key::kCtrlF:
+        case key::kCtrlK:
+        case key::kCtrlN:
+        case key::kCtrlR:
+        case key::kCtrlU:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The repeat request, with the blanks a line may bring.
+bool isRepeatRequest(std::string_view line)
+{
+    const std::size_t from = line.find_first_not_of(' ');
+    if (from == std::string_view::npos) return false;
+    const std::size_t to = line.find_last_not_of(' ');
+    return line.substr(from, to - from + 1) == kRepeatRequest;
 }
 
 KeyPress closedInput()
@@ -46,33 +74,51 @@ KeyPress closedInput()
 
 }  // namespace
 
-PlainFrontEnd::PlainFrontEnd(int in, int out, int interrupts, Charset charset)
+PlainFrontEnd::PlainFrontEnd(int in, int out, int interrupts, Charset charset, bool bell)
     : in_(in),
       out_(out),
       interrupts_(interrupts),
       charset_(std::move(charset)),
+      bell_(bell),
       inputIsTerminal_(::isatty(in) == 1),
-      echoEndsLine_(inputIsTerminal_ && ::isatty(out) == 1)
+      echoEndsLine_(inputIsTerminal_ && ::isatty(out) == 1),
+      transcript_(inputIsTerminal_ && !echoEndsLine_)
 {
+    decoder_.readSequences();
 }
 
-void PlainFrontEnd::present(const Grid& grid, std::optional<CursorMark> mark)
+void PlainFrontEnd::present(const Grid&, std::optional<CursorMark>) {}
+
+void PlainFrontEnd::finish()
 {
-    grid_ = grid;
-    mark_ = mark;
+    write(transcript_.finish());
 }
 
 void PlainFrontEnd::beep()
 {
     // One BEL for the beeps of one answer: a long paste would ring on and on.
-    if (beeped_) return;
+    if (beeped_ || !bell_) return;
     beeped_ = true;
     write("\a");
 }
 
-void PlainFrontEnd::waiting(Wait what)
+void PlainFrontEnd::waiting(const Reading& reading)
 {
-    const std::string text = transcript_.atWait(grid_, mark_, what);
+    // As the full-screen game drops the keys typed before its title, and so
+    // that what was typed during a pause does not begin the next line.
+    const bool pauseOver = wait_ == Wait::kPause || wait_ == Wait::kTimedPause;
+    if (inputIsTerminal_ && !titleShown_) {
+        drain();
+        items_.clear();
+        dropTyped();
+    } else if (inputIsTerminal_ && pauseOver) {
+        drain();
+        dropTyped();
+    }
+    titleShown_ = true;
+    const Wait what = reading.wait;
+    reading_ = reading;
+    const std::string text = transcript_.atWait(reading);
     if (!text.empty()) write(charset_.encode(text));
     beeped_ = false;
     // The title's frames are one wait for the keyboard: its line ends them all.
@@ -83,6 +129,18 @@ void PlainFrontEnd::waiting(Wait what)
     // On a terminal, lines typed before the pause began do not end it; from a
     // pipe or a file every line is typed ahead, so the next one does.
     if (what == Wait::kPause) pauseMark_ = inputIsTerminal_ ? items_.size() : 0;
+}
+
+bool PlainFrontEnd::repeated(std::size_t index, bool echoed)
+{
+    const Item& item = items_[index];
+    if (item.interrupt || !isRepeatRequest(item.line)) return false;
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
+    if (ahead_ > index) --ahead_;
+    if (echoed) transcript_.lineEnded();
+    const std::string text = transcript_.again(reading_);
+    write(charset_.encode(text));
+    return true;
 }
 
 PlainFrontEnd::Item PlainFrontEnd::take()
@@ -117,12 +175,13 @@ std::optional<KeyPress> PlainFrontEnd::nextPress(std::optional<milliseconds> tim
         case Wait::kPause: {
             auto ready = [this] { return items_.size() > pauseMark_; };
             waitFor(ready, deadline);
+            while (ready() && repeated(pauseMark_, echoEndsLine_ && pauseMark_ >= ahead_)) {
+                waitFor(ready, deadline);
+            }
             if (ready()) {
                 satisfied_ = true;
-                const Item& ending = items_[pauseMark_];
-                if (echoEndsLine_ && !ending.interrupt && isEmptyLine(ending.bytes)) {
-                    transcript_.blankLineShown();
-                }
+                // Typed after the pause began: its echo ended the cue's line.
+                if (echoEndsLine_ && !items_[pauseMark_].interrupt) transcript_.lineEnded();
                 return KeyPress{};  // ends the pause; the line stays queued here
             }
             if (eof_ || outputClosed_) return closedInput();
@@ -138,6 +197,9 @@ std::optional<KeyPress> PlainFrontEnd::nextPress(std::optional<milliseconds> tim
     // waking for each frame (the frames left are drawn at once after it).
     const bool frame = *wait_ == Wait::kFrame && timeout && timeout->count() > 0;
     waitFor(ready, frame ? Deadline{std::nullopt} : deadline);
+    while (ready() && repeated(0, echoEndsLine_ && ahead_ == 0)) {
+        waitFor(ready, frame ? Deadline{std::nullopt} : deadline);
+    }
     if (!ready()) {
         if (eof_ || outputClosed_) return closedInput();
         return std::nullopt;
@@ -147,16 +209,15 @@ std::optional<KeyPress> PlainFrontEnd::nextPress(std::optional<milliseconds> tim
     const Item item = take();
     satisfied_ = true;
     if (item.interrupt) {
-        if (*wait_ == Wait::kLine) transcript_.answered({}, false);  // ^C ends no line
-        return KeyPress{.keystroke = std::string(1, key::kCtrlC)};
+        return KeyPress{.keystroke = std::string(1, key::kCtrlC)};  // ^C ends no line
     }
+    if (echoedNow) transcript_.lineEnded();
     if (*wait_ != Wait::kLine) {
-        if (echoedNow && isEmptyLine(item.bytes)) transcript_.blankLineShown();
         return KeyPress{.keystroke = std::string(1, key::kEnter)};
     }
-    const std::string codes = codesOf(item.bytes);
-    transcript_.answered(editedLine(codes), echoedNow);
-    for (char c : codes) keys_.emplace_back(1, c);
+    if (item.beep) beep();
+    // Typed at the end of an empty line, its characters make the same line again.
+    for (char c : item.line) keys_.emplace_back(1, c);
     KeyPress press{.keystroke = std::string(1, key::kEnter)};
     if (!keys_.empty()) {
         press.keystroke = std::move(keys_.front());
@@ -164,28 +225,6 @@ std::optional<KeyPress> PlainFrontEnd::nextPress(std::optional<milliseconds> tim
         keys_.emplace_back(1, key::kEnter);
     }
     return press;
-}
-
-std::string PlainFrontEnd::codesOf(const std::string& bytes)
-{
-    const std::string text = charset_.decode(bytes);
-    std::string codes;
-    std::string_view rest = text;
-    while (!rest.empty()) {
-        char32_t ch = 0;
-        rest.remove_prefix(cp437::decodeUtf8(rest, ch));
-        if (ch == '\t') {
-            codes += key::kTab;
-            continue;
-        }
-        if (ch < 32 || ch == 127 || (ch >= 0x80 && ch < 0xA0)) continue;  // control characters
-        if (const auto code = cp437::fromUnicode(ch)) {
-            codes += static_cast<char>(*code);
-        } else {
-            beep();  // code page 437 lacks it
-        }
-    }
-    return codes;
 }
 
 void PlainFrontEnd::write(std::string_view bytes)
@@ -200,7 +239,9 @@ void PlainFrontEnd::write(std::string_view bytes)
             pollfd p{out_, POLLOUT, 0};
             ::poll(&p, 1, -1);
         } else {
-            outputClosed_ = true;  // a closed pipe (EPIPE), a hang-up: the game ends
+            // The game ends; a reader that went away (EPIPE) is no error.
+            if (n < 0 && errno != EPIPE) writeError_ = errno;
+            outputClosed_ = true;
         }
     }
 }
@@ -224,7 +265,7 @@ void PlainFrontEnd::poll(int timeoutMs)
             char bytes[64];
             const ssize_t got = ::read(interrupts_, bytes, sizeof bytes);
             for (ssize_t k = 0; k < got; ++k)
-                items_.push_back(Item{.interrupt = true, .bytes = {}});
+                items_.push_back(Item{.interrupt = true, .line = {}, .blank = true, .beep = false});
         } else {
             readInput();
         }
@@ -237,22 +278,83 @@ void PlainFrontEnd::readInput()
     const ssize_t n = ::read(in_, buffer, sizeof buffer);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
     if (n <= 0) {
-        // The end of the input (or a terminal gone away): a last line without
-        // its line end still counts.
+        // The end of the input, or an error (reported as the program ends): a
+        // last line without its line end still counts.
+        if (n < 0) readError_ = errno;
         eof_ = true;
-        if (!partial_.empty())
-            items_.push_back(Item{.interrupt = false, .bytes = std::move(partial_)});
-        partial_.clear();
+        if (typingStarted_) endLine();
         return;
     }
-    for (ssize_t i = 0; i < n; ++i) {
-        if (buffer[i] == '\n') {
-            items_.push_back(Item{.interrupt = false, .bytes = std::move(partial_)});
-            partial_.clear();
+    std::string_view rest{buffer, static_cast<std::size_t>(n)};
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        type(rest.substr(0, end));
+        if (end == std::string_view::npos) break;
+        endLine();
+        rest.remove_prefix(end + 1);
+    }
+}
+
+void PlainFrontEnd::type(std::string_view bytes)
+{
+    if (bytes.empty()) return;
+    typingStarted_ = true;
+    if (bytes.find_first_not_of('\r') != std::string_view::npos) typed_.blank = false;
+    if (charset_.kind() == Charset::Kind::kIconv) {
+        typeText(charset_.decodePart(bytes, false));
+    } else {
+        typeText(bytes);  // UTF-8 (or ASCII, which takes UTF-8 as it comes)
+    }
+}
+
+void PlainFrontEnd::typeText(std::string_view text)
+{
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 && !isEditorControl(byte)) continue;
+        decoder_.feed(byte, events_);
+        takeKeys();
+    }
+}
+
+void PlainFrontEnd::takeKeys()
+{
+    for (const term::KeyEvent& event : events_) {
+        if (event.kind == term::KeyEvent::Kind::kKeystroke) {
+            typing_.handle(event.keystroke, typed_.beep);
         } else {
-            partial_ += buffer[i];
+            typed_.beep = true;  // an escape sequence that is no key, a character 437 lacks
         }
     }
+    events_.clear();
+}
+
+void PlainFrontEnd::endLine()
+{
+    if (charset_.kind() == Charset::Kind::kIconv) typeText(charset_.decodePart({}, true));
+    decoder_.idle(events_);  // an Esc alone is Esc; a sequence cut short, no key
+    takeKeys();
+    typed_.line = typing_.line();
+    // A pipe's lines wait in the pipe once the queue is full (see canRead);
+    // a terminal's are all taken in, and beyond the queue's room dropped.
+    if (!inputIsTerminal_ || items_.size() < kAheadLines) {
+        items_.push_back(std::move(typed_));
+    } else {
+        beep();
+    }
+    typed_ = Item{};
+    typing_ = LineEdit{};
+    typingStarted_ = false;
+}
+
+void PlainFrontEnd::dropTyped()
+{
+    ::tcflush(in_, TCIFLUSH);  // the unfinished line the terminal holds
+    decoder_.idle(events_);
+    events_.clear();
+    typed_ = Item{};
+    typing_ = LineEdit{};
+    typingStarted_ = false;
 }
 
 void PlainFrontEnd::drain()
@@ -260,9 +362,9 @@ void PlainFrontEnd::drain()
     for (;;) {
         const std::size_t items = items_.size();
         const bool eof = eof_;
-        const std::size_t partial = partial_.size();
+        const bool typing = typingStarted_;
         poll(0);
-        if (items_.size() == items && eof_ == eof && partial_.size() == partial) return;
+        if (items_.size() == items && eof_ == eof && typingStarted_ == typing) return;
     }
 }
 
@@ -292,7 +394,7 @@ void PlainFrontEnd::idleUntil(Deadline deadline)
     }
 }
 
-int runPlain(const Catalogue* catalogue)
+int runPlain(const Catalogue* catalogue, PlainOptions options)
 {
     std::setlocale(LC_CTYPE, "");
     Charset charset = Charset::ofLocale();
@@ -308,9 +410,21 @@ int runPlain(const Catalogue* catalogue)
     // A reader that has gone away is the end of the game, not a death.
     std::signal(SIGPIPE, SIG_IGN);
 
-    PlainFrontEnd frontEnd{STDIN_FILENO, STDOUT_FILENO, pipeEnds[0], std::move(charset)};
+    PlainFrontEnd frontEnd{STDIN_FILENO, STDOUT_FILENO, pipeEnds[0], std::move(charset),
+                           options.bell};
     SystemClock clock;
-    return runRuhalo(frontEnd, frontEnd, clock, {.catalogue = catalogue});
+    const int status = runRuhalo(frontEnd, frontEnd, clock, {.catalogue = catalogue});
+    frontEnd.finish();
+    // As the GNU tools do: a transcript cut short is an error a script can see.
+    if (frontEnd.writeError() != 0) {
+        reportStreamError("ruhalo", "write error", frontEnd.writeError());
+        return 1;
+    }
+    if (frontEnd.readError() != 0) {
+        reportStreamError("ruhalo", "read error", frontEnd.readError());
+        return 1;
+    }
+    return status;
 }
 
 }  // namespace ruhalo::plain

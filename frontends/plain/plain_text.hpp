@@ -1,62 +1,71 @@
-// The screen as plain lines: what a row says once its decoration is left out,
-// and the transcript that writes, at each wait, what is new on the screen
-// since the last one. No I/O here: the front end writes what these return.
+// The screen as plain lines, written from the reading the game gives with
+// each wait: what the screen says and offers, one line a text, and what
+// ends the wait. No I/O here: the front end writes what these return.
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "console/ports.hpp"
+#include "console/reading.hpp"
 
 namespace ruhalo::plain {
 
-// The block and shade characters (█ ▀ ▄ ▌ ▐ ░ ▒ ▓): pictures, not text.
-bool isBlockOrShade(std::uint8_t code);
+// The line that asks for the current screen again, whole, at any wait. The
+// game gives it no meaning: no menu has it as a key.
+constexpr std::string_view kRepeatRequest = "?";
 
-// The text of a row's first `cols` cells, as code page 437 codes. Decoration
-// (the block and shade characters, and a border of stars: a row of nothing but
-// stars, or a lone star in the first or the last column) counts as blank.
-// Leading blanks are dropped; a run of blanks that held decoration between two
-// texts becomes three blanks; trailing blanks are dropped unless kept (the
-// prompt's "? ").
-std::string rowText(const Row& row, std::size_t cols = kCols, bool keepTrailing = false);
-
-// The line the prompt's editor makes of characters typed one after another at
-// the end of the line: Tab fills up to the next multiple of 8, and nothing
-// goes beyond 255 characters.
-std::string editedLine(std::string_view typed);
+// What ends a key wait and a pause without a time limit (the title's too);
+// the prompt's own is its "? ", and a timed pause has none.
+constexpr std::string_view kKeyCue = "(Enter) ";
 
 // The screen as a stream of lines. At each wait it returns what to write
-// (UTF-8, '\n' line ends): a new screen as a block after one empty line, or
-// else the rows that changed; at a prompt its row up to the cursor, with no
-// line end.
+// (UTF-8, '\n' line ends): a new screen after one empty line, its texts one
+// a line; a screen the game added to, only what it added; a menu that comes
+// back as it was last written, one line that names it and the status fields
+// that changed (a menu with nothing to name it, whole). The prompt and the cue end the output with
+// no line end.
 class Transcript {
 public:
-    std::string atWait(const Grid& grid, std::optional<CursorMark> mark, Wait what);
+    // `echoElsewhere`: the player's typing is echoed by a terminal that is
+    // not where this output goes (`| tee log`): the line end that closes a
+    // prompt or a cue also parts the screens, with no empty line.
+    // `marks`: the prompt and the cues are written (a page's announcements
+    // leave them to the page's own field).
+    explicit Transcript(bool echoElsewhere = false, bool marks = true)
+        : echoElsewhere_(echoElsewhere), marks_(marks)
+    {
+    }
 
-    // The player's answer to the prompt last written, as code page 437 codes
-    // (after editedLine). The terminal shows it already; `lineEnded` says whether
-    // the terminal also ended the line (its echo of Enter).
-    void answered(std::string_view line, bool lineEnded);
+    std::string atWait(const Reading& reading);
+    // The current screen once more, whole (the repeat request).
+    std::string again(const Reading& reading);
+    // What ends the output before the program exits: the open line's end.
+    std::string finish();
 
-    // The terminal's echo of a key wait's or a pause's Enter left an empty line:
-    // it separates the next block.
-    void blankLineShown() { blankShown_ = true; }
-
-    // The output stands after a prompt, with no line end yet.
+    // The terminal's echo of Enter ended the output's open line.
+    void lineEnded() { midLine_ = false; }
+    // The output stands after a prompt or a cue, with no line end yet.
     bool midLine() const { return midLine_; }
 
 private:
-    Grid known_{};  // the screen as the reader has it
-    std::optional<CursorMark> prompt_;
+    std::string write(const Reading& reading, std::string_view lines, bool block);
+
+    // Each menu's status values as last written, by the menu's texts (the
+    // game has a few dozen menus: a list is enough).
+    struct Menu {
+        std::string identity;
+        std::vector<std::string> values;
+        bool written = false;
+    };
+    std::vector<Menu>::iterator menu(const Reading& reading);
+    std::vector<Menu> menus_;
+    bool echoElsewhere_;
+    bool marks_;
     bool wroteAny_ = false;
-    bool blankShown_ = false;
     bool midLine_ = false;
-    int midRow_ = -1;      // the row the output line stands on (from 0)
-    std::string midText_;  // what the output line holds of it
+    std::optional<Wait> lastWait_;
 };
 
 }  // namespace ruhalo::plain

@@ -33,7 +33,46 @@ bool isLetter(int c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
+// Longer ones are no key: only their length is kept track of.
+constexpr std::size_t kLongestSequence = 16;
+
 }  // namespace
+
+const std::vector<KeySequences>& keySequences()
+{
+    using namespace ruhalo::key;
+    static const std::vector<KeySequences> table = {
+        {"kLFT5", 0, extended(kCtrlLeft), {"\x1b[1;5D", "\x1b[5D", "\x1bOd", "\x1bO5D"}},
+        {"kRIT5", 0, extended(kCtrlRight), {"\x1b[1;5C", "\x1b[5C", "\x1bOc", "\x1bO5C"}},
+        {"kEND5",
+         0,
+         extended(kCtrlEnd),
+         {"\x1b[1;5F", "\x1b[4;5~", "\x1b[8;5~", "\x1b[8^", "\x1bO5F"}},
+        {nullptr, KEY_UP, {}, {"\x1b[A", "\x1bOA"}},
+        {nullptr, KEY_DOWN, {}, {"\x1b[B", "\x1bOB"}},
+        {nullptr, KEY_RIGHT, {}, {"\x1b[C", "\x1bOC"}},
+        {nullptr, KEY_LEFT, {}, {"\x1b[D", "\x1bOD"}},
+        {nullptr, KEY_HOME, {}, {"\x1b[H", "\x1bOH", "\x1b[1~", "\x1b[7~"}},
+        {nullptr, KEY_END, {}, {"\x1b[F", "\x1bOF", "\x1b[4~", "\x1b[8~"}},
+        {nullptr, KEY_IC, {}, {"\x1b[2~"}},
+        {nullptr, KEY_DC, {}, {"\x1b[3~"}},
+        {nullptr, KEY_PPAGE, {}, {"\x1b[5~"}},
+        {nullptr, KEY_NPAGE, {}, {"\x1b[6~"}},
+        {nullptr, KEY_F(1), {}, {"\x1bOP", "\x1b[11~", "\x1b[[A"}},
+        {nullptr, KEY_F(2), {}, {"\x1bOQ", "\x1b[12~", "\x1b[[B"}},
+        {nullptr, KEY_F(3), {}, {"\x1bOR", "\x1b[13~", "\x1b[[C"}},
+        {nullptr, KEY_F(4), {}, {"\x1bOS", "\x1b[14~", "\x1b[[D"}},
+        {nullptr, KEY_F(5), {}, {"\x1b[15~", "\x1b[[E"}},
+        {nullptr, KEY_F(6), {}, {"\x1b[17~"}},
+        {nullptr, KEY_F(7), {}, {"\x1b[18~"}},
+        {nullptr, KEY_F(8), {}, {"\x1b[19~"}},
+        {nullptr, KEY_F(9), {}, {"\x1b[20~"}},
+        {nullptr, KEY_F(10), {}, {"\x1b[21~"}},
+        {nullptr, KEY_F(11), {}, {"\x1b[23~"}},
+        {nullptr, KEY_F(12), {}, {"\x1b[24~"}},
+    };
+    return table;
+}
 
 KeyDecoder::KeyDecoder()
 {
@@ -58,9 +97,30 @@ void KeyDecoder::defineCode(int code, std::string keystroke)
     codes_[code] = std::move(keystroke);
 }
 
+void KeyDecoder::readSequences()
+{
+    for (const KeySequences& key : keySequences()) {
+        const std::string& keystroke = key.code != 0 ? codes_[key.code] : key.keystroke;
+        for (std::string_view sequence : key.sequences) {
+            sequences_[std::string{sequence.substr(1)}] = keystroke;
+        }
+    }
+}
+
+KeyEvent KeyDecoder::sequenceEnd()
+{
+    const auto it = sequences_.find(sequence_);
+    sequence_.clear();
+    return it != sequences_.end() ? stroke(it->second) : press();
+}
+
 void KeyDecoder::feed(int code, std::vector<KeyEvent>& out)
 {
     if (code < 0) return;  // ERR: nothing
+    if (state_ != State::kGround && state_ != State::kUtf8 && sequence_.size() < kLongestSequence &&
+        code <= 0xFF) {
+        sequence_ += static_cast<char>(code);
+    }
     switch (state_) {
         case State::kGround:
             ground(code, out);
@@ -75,6 +135,7 @@ void KeyDecoder::feed(int code, std::vector<KeyEvent>& out)
                 state_ = State::kSs3;
                 return;
             }
+            sequence_.clear();
             if (isLetter(code)) {
                 // Alt with a letter: the terminal sends Esc and the letter together.
                 out.push_back(stroke(key::extended(key::altLetterScan(static_cast<char>(code)))));
@@ -95,12 +156,19 @@ void KeyDecoder::feed(int code, std::vector<KeyEvent>& out)
             }
             sequenceBody_ = false;
             [[fallthrough]];
-        case State::kCsiBracket:
         case State::kSs3:
+            if (code >= 0x30 && code <= 0x3F) return;  // a parameter (Esc O 5 D: Ctrl+Left)
+            [[fallthrough]];
+        case State::kCsiBracket:
             // The sequence ends here; a byte that is not its final byte is read anew.
             state_ = State::kGround;
-            out.push_back(press());
-            if (code < 0x40 || code > 0x7E) ground(code, out);
+            if (code < 0x40 || code > 0x7E) {
+                sequence_.clear();
+                out.push_back(press());
+                ground(code, out);
+            } else {
+                out.push_back(sequenceEnd());
+            }
             return;
         case State::kUtf8:
             if (code >= 0x80 && code <= 0xBF) {
@@ -201,6 +269,7 @@ void KeyDecoder::idle(std::vector<KeyEvent>& out)
             break;
     }
     bytes_.clear();
+    sequence_.clear();
     sequenceBody_ = false;
     state_ = State::kGround;
 }

@@ -10,6 +10,17 @@
 
 namespace ruhalo::term {
 
+// The escape sequences terminals send for the keys the line editor needs, in
+// every form known to be sent. The terminal defines them for ncurses where its
+// description lacks them; plain text, which reads them as typed, decodes them.
+struct KeySequences {
+    const char* extendedName;  // the terminal description's own name for the key, or null
+    int code;                  // ncurses' fixed code, or 0 for a key without one
+    std::string keystroke;     // for a key without a fixed code
+    std::vector<const char*> sequences;
+};
+const std::vector<KeySequences>& keySequences();
+
 // What a piece of input means.
 struct KeyEvent {
     enum class Kind {
@@ -31,6 +42,10 @@ public:
     // such as kLFT5, and sequences given with define_key) and the keystroke it is.
     void defineCode(int code, std::string keystroke);
 
+    // Input that no terminal library has translated (plain text): the escape
+    // sequences of keySequences() are their keys; any other is a press.
+    void readSequences();
+
     // One value from wgetch. Events are appended to `out`.
     void feed(int code, std::vector<KeyEvent>& out);
 
@@ -49,8 +64,11 @@ private:
 
     void ground(int code, std::vector<KeyEvent>& out);
     void character(std::vector<KeyEvent>& out);
+    KeyEvent sequenceEnd();  // the key of the sequence just read, or a press
 
     std::map<int, std::string> codes_;
+    std::map<std::string, std::string> sequences_;  // after Esc, e.g. "[1;5D"
+    std::string sequence_;                          // the one being read, after Esc
     State state_ = State::kGround;
     std::string bytes_;  // the character being assembled
     std::size_t need_ = 0;

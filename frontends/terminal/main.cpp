@@ -1,5 +1,6 @@
 // The terminal program: builds the ports on the terminal and runs the game;
-// with --plain, or under TERM=dumb, the game as plain lines instead.
+// with --plain, or where the terminal cannot place the cursor (TERM=dumb, a
+// hard-copy or cursorless type), the game as plain lines instead.
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -7,52 +8,93 @@
 #include "frontends/clock/system_clock.hpp"
 #include "frontends/language.hpp"
 #include "frontends/plain/plain.hpp"
+#include "frontends/process/standard_streams.hpp"
 #include "frontends/terminal/terminal.hpp"
+#include "frontends/terminal/terminal_type.hpp"
 #include "ruhalo.hpp"
 
 namespace {
 
-constexpr const char* kUsage = "usage: ruhalo [--plain | --help | --version]\n";
-constexpr const char* kHelp =
-    "Roruvod, a small management game about a mafia boss, in Finnish, on a text\n"
-    "screen of 80x30 in this terminal (LANGUAGE=en ruhalo: in English).\n"
-    "\n"
-    "  --plain    the game as plain lines of text: for screen readers, braille\n"
-    "             displays, dumb terminals, pipes and scripts (TERM=dumb\n"
-    "             chooses it too); lines are typed and ended with Enter\n"
-    "  --help     this text\n"
-    "  --version  the version\n";
+using ruhalo::N_;
+
+// TRANSLATORS: the usage line of "ruhalo --help" and of a wrong command line;
+// the options stay as they are.
+constexpr std::string_view kUsage = N_("käyttö: ruhalo [--plain] [--bell] | --help | --version\n");
+constexpr std::string_view kHelp =
+    // TRANSLATORS: "ruhalo --help" after the usage line, lines of at most 80 columns;
+    // the options stay as they are, and the first lines tell how to ask for the
+    // other languages (LANGUAGE=en English, LANGUAGE=sv Swedish, LANGUAGE=fi Finnish).
+    N_("Roruvod, pieni manageripeli mafiapomosta, suomeksi, 80x30 merkin\n"
+       "tekstiruudulla tässä päätteessä (englanniksi: LANGUAGE=en ruhalo,\n"
+       "ruotsiksi: LANGUAGE=sv ruhalo).\n"
+       "\n"
+       "  --plain    peli pelkkinä tekstiriveinä: ruudunlukijoille, pistenäytöille,\n"
+       "             tyhmille päätteille, putkille ja skripteille (myös TERM=dumb ja\n"
+       "             päätteet, jotka eivät osaa siirtää kohdistinta, valitsevat sen);\n"
+       "             rivit kirjoitetaan ja päätetään Enterillä, ja nuolet, Home, End,\n"
+       "             Del ja Ins muokkaavat niitä kuten koko ruudun pelissä; rivi ?\n"
+       "             kirjoittaa nykyisen ruudun uudelleen missä tahansa odotuksessa\n"
+       "  --bell     tekstirivit soittavat äänimerkin (BEL) myös Emacsissa, joka\n"
+       "             muuten ei saa sitä (INSIDE_EMACS on asetettu)\n"
+       "  --help     tämä teksti\n"
+       "  --version  versio\n");
+
+void write(std::FILE* to, const ruhalo::Catalogue* catalogue, std::string_view text)
+{
+    const std::string_view translated = ruhalo::translate(catalogue, text);
+    std::fwrite(translated.data(), 1, translated.size(), to);
+}
+
+// Said after each refusal of the full-screen game.
+constexpr const char* kPlainHint = " Or play in plain lines: ruhalo --plain";
+
+struct Choice {
+    bool plain = false;
+    bool bell = false;
+};
+
+// The options a game takes, each at most once, in any order.
+bool parseGameOptions(int argc, char** argv, Choice& choice)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg{argv[i]};
+        bool& flag = arg == "--plain" ? choice.plain : choice.bell;
+        if ((arg != "--plain" && arg != "--bell") || flag) return false;
+        flag = true;
+    }
+    return true;
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    bool plain = false;
+    ruhalo::fillClosedStandardDescriptors();
+    const ruhalo::Catalogue* catalogue = ruhalo::catalogueFromEnvironment();
     if (argc == 2 && std::string_view{argv[1]} == "--help") {
-        std::fputs(kUsage, stdout);
-        std::fputs(kHelp, stdout);
-        return 0;
+        write(stdout, catalogue, kUsage);
+        write(stdout, catalogue, kHelp);
+        return ruhalo::finishStandardOutput("ruhalo");
     }
     if (argc == 2 && std::string_view{argv[1]} == "--version") {
         std::puts("ruhalo " RUHALO_VERSION);
-        return 0;
+        return ruhalo::finishStandardOutput("ruhalo");
     }
-    if (argc == 2 && std::string_view{argv[1]} == "--plain") {
-        plain = true;
-    } else if (argc != 1) {
-        std::fputs(kUsage, stderr);
+    Choice choice;
+    if (!parseGameOptions(argc, argv, choice)) {
+        write(stderr, catalogue, kUsage);
         return 2;
     }
-    const ruhalo::Catalogue* catalogue = ruhalo::catalogueFromEnvironment();
-    const char* term = std::getenv("TERM");
-    if (plain || (term != nullptr && std::string_view{term} == "dumb")) {
-        return ruhalo::plain::runPlain(catalogue);
+    if (choice.plain || ruhalo::term::cursorlessTerminal(std::getenv("TERM"))) {
+        // Emacs' shell buffer shows a BEL as ^G: there it rings only when asked.
+        const bool bell = choice.bell || std::getenv("INSIDE_EMACS") == nullptr;
+        return ruhalo::plain::runPlain(catalogue, {.bell = bell});
     }
 
     std::string error;
     auto terminal = ruhalo::term::Terminal::open(error);
     if (!terminal) {
-        std::fprintf(stderr, "ruhalo: %s\n", error.c_str());
+        std::fprintf(stderr, "ruhalo: %s%s\n", error.c_str(), kPlainHint);
         return 1;
     }
     ruhalo::term::TerminalDisplay display{*terminal};

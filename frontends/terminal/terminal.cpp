@@ -20,6 +20,7 @@
 #include <exception>
 
 #include "console/keys.hpp"
+#include "frontends/terminal/terminal_type.hpp"
 
 namespace ruhalo::term {
 namespace {
@@ -246,24 +247,6 @@ std::string shown(const std::string& value)
     return out;
 }
 
-// Runs `f` with standard error going nowhere: ncurses warns there about a
-// broken terminal description, on the player's screen, in its own words.
-template <typename F>
-auto quietly(F f)
-{
-    std::fflush(stderr);
-    const int saved = ::dup(STDERR_FILENO);
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
-    if (null >= 0) ::close(null);
-    auto result = f();
-    if (saved >= 0) {
-        ::dup2(saved, STDERR_FILENO);
-        ::close(saved);
-    }
-    return result;
-}
-
 // A string capability of the terminal description, or empty.
 std::string capability(const char* name)
 {
@@ -302,50 +285,12 @@ int escapeDelayMs()
 }
 
 // The keys the line editor needs that some terminal descriptions lack or
-// that terminals send in more than one form: each sequence is defined for
-// ncurses when the description does not already have it.
-struct Sequences {
-    const char* extendedName;  // the description's own name for the key, or null
-    int code;                  // ncurses' fixed code, or 0 for a key without one
-    std::string keystroke;
-    std::initializer_list<const char*> sequences;
-};
-
+// that terminals send in more than one form (keySequences()): each sequence
+// is defined for ncurses when the description does not already have it.
 void defineKeys(KeyDecoder& decoder)
 {
-    using namespace ruhalo::key;
-    const Sequences table[] = {
-        {"kLFT5", 0, extended(kCtrlLeft), {"\x1b[1;5D", "\x1b[5D", "\x1bOd", "\x1bO5D"}},
-        {"kRIT5", 0, extended(kCtrlRight), {"\x1b[1;5C", "\x1b[5C", "\x1bOc", "\x1bO5C"}},
-        {"kEND5",
-         0,
-         extended(kCtrlEnd),
-         {"\x1b[1;5F", "\x1b[4;5~", "\x1b[8;5~", "\x1b[8^", "\x1bO5F"}},
-        {nullptr, KEY_UP, {}, {"\x1b[A", "\x1bOA"}},
-        {nullptr, KEY_DOWN, {}, {"\x1b[B", "\x1bOB"}},
-        {nullptr, KEY_RIGHT, {}, {"\x1b[C", "\x1bOC"}},
-        {nullptr, KEY_LEFT, {}, {"\x1b[D", "\x1bOD"}},
-        {nullptr, KEY_HOME, {}, {"\x1b[H", "\x1bOH", "\x1b[1~", "\x1b[7~"}},
-        {nullptr, KEY_END, {}, {"\x1b[F", "\x1bOF", "\x1b[4~", "\x1b[8~"}},
-        {nullptr, KEY_IC, {}, {"\x1b[2~"}},
-        {nullptr, KEY_DC, {}, {"\x1b[3~"}},
-        {nullptr, KEY_PPAGE, {}, {"\x1b[5~"}},
-        {nullptr, KEY_NPAGE, {}, {"\x1b[6~"}},
-        {nullptr, KEY_F(1), {}, {"\x1bOP", "\x1b[11~", "\x1b[[A"}},
-        {nullptr, KEY_F(2), {}, {"\x1bOQ", "\x1b[12~", "\x1b[[B"}},
-        {nullptr, KEY_F(3), {}, {"\x1bOR", "\x1b[13~", "\x1b[[C"}},
-        {nullptr, KEY_F(4), {}, {"\x1bOS", "\x1b[14~", "\x1b[[D"}},
-        {nullptr, KEY_F(5), {}, {"\x1b[15~", "\x1b[[E"}},
-        {nullptr, KEY_F(6), {}, {"\x1b[17~"}},
-        {nullptr, KEY_F(7), {}, {"\x1b[18~"}},
-        {nullptr, KEY_F(8), {}, {"\x1b[19~"}},
-        {nullptr, KEY_F(9), {}, {"\x1b[20~"}},
-        {nullptr, KEY_F(10), {}, {"\x1b[21~"}},
-        {nullptr, KEY_F(11), {}, {"\x1b[23~"}},
-        {nullptr, KEY_F(12), {}, {"\x1b[24~"}},
-    };
     int privateCode = KEY_MAX + 0x400;  // above what ncurses hands out for extended names
-    for (const Sequences& key : table) {
+    for (const KeySequences& key : keySequences()) {
         int code = key.code;
         if (key.extendedName) {
             const std::string own = capability(key.extendedName);

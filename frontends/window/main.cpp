@@ -3,11 +3,13 @@
 
 #include "frontends/clock/system_clock.hpp"
 #include "frontends/language.hpp"
+#include "frontends/process/standard_streams.hpp"
 #include "frontends/window/window.hpp"
 #include "ruhalo.hpp"
 
 int main()
 {
+    ruhalo::fillClosedStandardDescriptors();
     const ruhalo::Catalogue* catalogue = ruhalo::catalogueFromEnvironment();
     std::string error;
     auto window = ruhalo::window::Window::open(error, catalogue);

@@ -5,7 +5,8 @@
 #   desktop_entry     the installed desktop entry validates and starts an installed program
 #   metainfo          the installed AppStream metainfo validates
 #   install_and_play  the installed terminal program, under a pseudo-terminal, to the map and out
-#   debian_package    CI only: build the .deb, install it with apt-get, play, remove, lintian
+#   debian_package    CI only (CI=true, as root): build the .deb, list it, install it with
+#                     apt-get, play it, remove it, check that nothing is left, lintian
 # Usage: check.sh CHECK BUILD_DIR SOURCE_DIR HAS_TERMINAL HAS_WINDOW  (the last two 0 or 1)
 set -euo pipefail
 
@@ -61,11 +62,13 @@ expected_files()
             echo share/applications/$app_id.desktop
             echo share/icons/hicolor/scalable/apps/$app_id.svg
             echo share/man/man6/ruhalo-window.6.gz
+            echo share/man/sv/man6/ruhalo-window.6.gz
         fi
         printf '%s\n' share/doc/ruhalo/LICENSE share/doc/ruhalo/OFL-1.1-Terminus.txt \
             share/doc/ruhalo/changelog.gz \
             share/doc/ruhalo/README.md share/doc/ruhalo/copyright \
-            share/man/man6/ruhalo.6.gz share/metainfo/$app_id.metainfo.xml
+            share/man/man6/ruhalo.6.gz share/man/sv/man6/ruhalo.6.gz \
+            share/metainfo/$app_id.metainfo.xml
     } | LC_ALL=C sort
 }
 
@@ -200,7 +203,20 @@ check_manual_page()
         [ "$(MANWIDTH=80 man -l "$tmp/prefix/share/man/man6/ruhalo-window.6.gz" 2>&1)" = \
             "$(MANWIDTH=80 man -l "$page" 2>&1)" ] || fail "ruhalo-window(6) is not ruhalo(6)"
     fi
-    echo "ruhalo(6) renders without warnings and describes every key of the README"
+    # The Swedish page: no warnings, and its NAME line in Swedish for whatis.
+    local sv=$tmp/prefix/share/man/sv/man6/ruhalo.6.gz
+    warnings=$(MANWIDTH=80 man --warnings -l "$sv" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "man warns of the Swedish page: $warnings"
+    warnings=$(zcat "$sv" | groff -k -ww -z -man -Tutf8 2>&1)  # -k: the page is UTF-8
+    [ -z "$warnings" ] || fail "groff warns of the Swedish page: $warnings"
+    grep -qF -- "ett managerspel i textläge om en småskalig maffiaboss" <<<"$(lexgrog "$sv")" ||
+        fail "the Swedish page's NAME line is not Swedish: $(lexgrog "$sv" 2>&1)"
+    if [ "$has_window" = 1 ]; then
+        [ "$(readlink "$tmp/prefix/share/man/sv/man6/ruhalo-window.6.gz")" = ruhalo.6.gz ] ||
+            fail "the Swedish ruhalo-window(6) is not the Swedish ruhalo(6)"
+    fi
+    echo "ruhalo(6) renders without warnings and describes every key of the README;" \
+        "the Swedish page renders and names the game in Swedish"
 }
 
 check_desktop_entry()
@@ -251,9 +267,11 @@ check_install_and_play()
     local prefix="$tmp/a prefix"
     install_into "$prefix"
     play "$prefix/bin/ruhalo"
-    # Without a terminal it does not start: status 1 and a word on standard error.
+    # Without a terminal it does not start: status 1 and a word on standard error
+    # (under a full terminal type: the caller's TERM=dumb would choose plain text).
     local status=0
-    timeout 20 "$prefix/bin/ruhalo" </dev/null >"$tmp/out" 2>"$tmp/err" || status=$?
+    TERM=xterm-256color timeout 20 "$prefix/bin/ruhalo" </dev/null >"$tmp/out" 2>"$tmp/err" ||
+        status=$?
     [ "$status" = 1 ] || fail "without a terminal, ruhalo ended with status $status, not 1"
     [ -s "$tmp/err" ] || fail "without a terminal, ruhalo said nothing on standard error"
     echo "without a terminal: status 1, \"$(head -1 "$tmp/err")\""

@@ -459,12 +459,40 @@ struct BadCase {
     bool terminal;
     std::string term;
     const char* message;
-    bool corruptDescription = false;  // TERM's description in TERMINFO is broken
 };
 void PrintTo(const BadCase& c, std::ostream* os)
 {
     *os << c.name;
 }
+
+// A terminfo directory of our own holding "xbad", a description whose string
+// table has no end (ncurses warns about it) and so no cursor addressing.
+class BrokenDescription {
+public:
+    BrokenDescription()
+    {
+        char dir[] = "/tmp/ruhalo-terminfo-XXXXXX";
+        if (mkdtemp(dir) == nullptr) throw std::runtime_error("mkdtemp failed");
+        dir_ = dir;
+        ::mkdir((dir_ + "/x").c_str(), 0700);
+        const unsigned char description[] = {0x1a, 0x01, 5,   0, 0, 0, 0, 0, 3, 0, 2, 0,    'x',
+                                             'b',  'a',  'd', 0, 0, 0, 0, 1, 0, 2, 0, 0x1b, '['};
+        FILE* f = std::fopen((dir_ + "/x/xbad").c_str(), "wb");
+        if (f == nullptr) throw std::runtime_error("cannot write the description");
+        std::fwrite(description, 1, sizeof description, f);
+        std::fclose(f);
+    }
+    ~BrokenDescription()
+    {
+        std::remove((dir_ + "/x/xbad").c_str());
+        rmdir((dir_ + "/x").c_str());
+        rmdir(dir_.c_str());
+    }
+    const std::string& dir() const { return dir_; }
+
+private:
+    std::string dir_;
+};
 
 class BadEnvironment : public testing::TestWithParam<BadCase> {};
 
@@ -473,34 +501,14 @@ TEST_P(BadEnvironment, OneLineOnStandardErrorStatusOneTerminalUntouched)
     const BadCase& c = GetParam();
     Options o = withTerm(c.term);
     o.stdinTerminal = c.terminal;
-    std::string terminfo;
-    if (c.corruptDescription) {
-        // A description whose string table has no end: ncurses warns about it.
-        char dir[] = "/tmp/ruhalo-terminfo-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        terminfo = dir;
-        ASSERT_EQ(mkdir((terminfo + "/x").c_str(), 0700), 0);
-        const unsigned char description[] = {0x1a, 0x01, 5,   0, 0, 0, 0, 0, 3, 0, 2, 0,    'x',
-                                             'b',  'a',  'd', 0, 0, 0, 0, 1, 0, 2, 0, 0x1b, '['};
-        FILE* f = std::fopen((terminfo + "/x/xbad").c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(description, 1, sizeof description, f);
-        std::fclose(f);
-        o.env["TERMINFO"] = terminfo;
-        o.env["TERM"] = "xbad";
-    }
     PtySession t{o};
     const auto status = t.waitExit();
-    if (!terminfo.empty()) {
-        std::remove((terminfo + "/x/xbad").c_str());
-        rmdir((terminfo + "/x").c_str());
-        rmdir(terminfo.c_str());
-    }
     ASSERT_TRUE(status.has_value());
     EXPECT_TRUE(WIFEXITED(*status));
     EXPECT_EQ(WEXITSTATUS(*status), 1);
     const std::string err = t.stderrText();
     EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    EXPECT_NE(err.find("ruhalo --plain"), std::string::npos) << "names the plain lines: " << err;
     EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line";
     // Whatever TERM holds is shown escaped and cut short: no control
     // character reaches the player's terminal, and the line stays readable.
@@ -513,6 +521,28 @@ TEST_P(BadEnvironment, OneLineOnStandardErrorStatusOneTerminalUntouched)
     EXPECT_EQ(t.bytesReceived(), 0u) << "nothing written to the terminal";
 }
 
+// A description without cursor addressing, even a broken one, is a terminal
+// that cannot place the cursor: the game is plain lines there, as under
+// TERM=dumb, and ncurses' warning about the description is not shown.
+TEST(CursorlessTerminal, ABrokenDescriptionPlaysPlainLinesWithoutNcursesWords)
+{
+    BrokenDescription broken;
+    Options o = withTerm("xbad");
+    o.env["TERMINFO"] = broken.dir();
+    PtySession t{o};
+    auto showing = [&](std::string_view text) {
+        return t.waitFor([&] { return t.screen().find(text) != std::string::npos; });
+    };
+    ASSERT_TRUE(showing("Roruvod - mafiapomon manageripeli")) << t.screen();
+    EXPECT_FALSE(t.alternateScreen());
+    t.send("\r");
+    ASSERT_TRUE(showing("Woohoo!")) << t.screen();
+    t.signal(SIGTERM);
+    ASSERT_TRUE(t.waitExit().has_value());
+    EXPECT_EQ(t.stderrText(), "");
+    EXPECT_EQ(t.screen().find("corrupt"), std::string::npos) << t.screen();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Environments, BadEnvironment,
     testing::Values(BadCase{"NotATerminal", false, "xterm-256color", "must be a terminal"},
@@ -523,8 +553,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "2J",
                             "unknown terminal type \"\\x1b[31mred\\x1b]0;title\\x07\\x0d\\x9b2J\""},
                     BadCase{"TermVeryLong", true, std::string(20000, 'v'),
-                            "unknown terminal type \"vvvvvvvv"},
-                    BadCase{"TerminfoCorrupt", true, "xbad", "cannot place the cursor", true}),
+                            "unknown terminal type \"vvvvvvvv"}),
     [](const auto& info) { return std::string{info.param.name}; });
 
 }  // namespace

@@ -3,7 +3,17 @@
 // would show it. The terminal stops reading for a while, goes away in the
 // middle of a title frame, sends SIGTERM during a pause, resizes again and
 // again during the title: each time the program carries on or ends, leaves the
-// terminal as it found it, and does not spin.
+// terminal as it found it, and does not spin. Also: SIGTERM, SIGHUP and SIGINT
+// while the reader has stopped with the terminal's buffer full, at a prompt
+// and in a pause (ended within a second by that signal, modes back, no
+// spinning meanwhile); ten SIGWINCH with an unchanged size (no byte sent);
+// each of the 22 fatal signals at a prompt (screen, cursor and modes back,
+// ended by that signal); a megabyte pasted at the map (peak memory within
+// twice its start, the line's 255 characters in order, the game answering
+// afterwards); LINES/COLUMNS exported wrong (the map exactly in place);
+// Ctrl+Z and Ctrl+\ with no job control (still running, modes never changed,
+// no byte sent); TERM holding escapes, 20,000 characters long, or naming a
+// broken description (one plain line of at most 300 bytes).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>

@@ -1,6 +1,10 @@
 // build/ruhalo as plain lines, run as a player or a script runs it: its
-// command line, whole games through pipes, the end of the input, Ctrl+C, an
-// output that goes away, its wake-ups while it waits, and TERM=dumb on a pty.
+// command line, a whole game through a pipe (any of the four news it can
+// draw), LANG=C, the input closed while it waits, SIGINT at each kind of
+// wait, the output closed early, its wake-ups while it waits (none at a
+// prompt, a key wait or a pause, over 2 s), and TERM=dumb on a pty under
+// libvterm, where the typed lines appear once (the terminal's echo) and a
+// line typed ahead does not end a pause.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -30,13 +34,33 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 const std::map<std::string, std::string> kUtf8{{"LANG", "C.UTF-8"}, {"TERM", "xterm-256color"}};
-const std::string kBreak = "*Break*\nHit any key to return to system\n";
+const std::string kBreak = "*Break*\nHit any key to return to system\n(Enter) ";
+
+// Where the program's standard descriptors go instead of our pipes.
+struct Streams {
+    std::string input;        // a file to read instead of our pipe
+    std::string output;       // a file to write instead of our pipe
+    std::vector<int> closed;  // descriptors closed before it starts
+};
+Streams inputFrom(std::string path)
+{
+    return {std::move(path), {}, {}};
+}
+Streams outputTo(std::string path)
+{
+    return {{}, std::move(path), {}};
+}
+Streams closing(std::vector<int> fds)
+{
+    return {{}, {}, std::move(fds)};
+}
 
 // The program with its standard input, output and error on pipes of ours.
 class Program {
 public:
     explicit Program(std::vector<std::string> args,
-                     const std::map<std::string, std::string>& env = kUtf8)
+                     const std::map<std::string, std::string>& env = kUtf8,
+                     const Streams& streams = {})
     {
         int in[2];
         int out[2];
@@ -50,6 +74,9 @@ public:
             ::dup2(in[0], 0);
             ::dup2(out[1], 1);
             ::dup2(err[1], 2);
+            if (!streams.input.empty()) ::dup2(::open(streams.input.c_str(), O_RDONLY), 0);
+            if (!streams.output.empty()) ::dup2(::open(streams.output.c_str(), O_WRONLY), 1);
+            for (int fd : streams.closed) ::close(fd);
             ::clearenv();
             ::setenv("PATH", "/usr/bin:/bin", 1);
             for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
@@ -127,15 +154,9 @@ public:
     std::chrono::microseconds cpu() const { return cpu_; }
 
     // Voluntary context switches so far: each is a wake-up from a blocking wait.
-    long wakeUps() const
-    {
-        std::ifstream status{"/proc/" + std::to_string(pid_) + "/status"};
-        std::string line;
-        while (std::getline(status, line)) {
-            if (line.starts_with("voluntary_ctxt_switches:")) return std::stol(line.substr(24));
-        }
-        return -1;
-    }
+    long wakeUps() const { return statusField("voluntary_ctxt_switches:"); }
+    // The peak of its resident memory so far, in kB.
+    long peakKb() const { return statusField("VmHWM:"); }
 
     std::string out;
     std::string err;
@@ -151,6 +172,16 @@ private:
         if (n <= 0) return false;
         out.append(buffer, static_cast<std::size_t>(n));
         return true;
+    }
+
+    long statusField(std::string_view name) const
+    {
+        std::ifstream status{"/proc/" + std::to_string(pid_) + "/status"};
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.starts_with(name)) return std::stol(line.substr(name.size()));
+        }
+        return -1;
     }
 
     pid_t pid_ = -1;
@@ -176,12 +207,15 @@ struct LineCase {
 
 TEST(PlainCommandLine, OptionsAsUsersExpect)
 {
-    const std::string usage = "usage: ruhalo [--plain | --help | --version]\n";
+    const std::string usage = "käyttö: ruhalo [--plain] [--bell] | --help | --version\n";
     const LineCase cases[] = {
         {"Version", {"--version"}, "ruhalo " RUHALO_VERSION "\n", "", 0},
         {"Unknown", {"--colour"}, "", usage, 2},
         {"Short", {"-p"}, "", usage, 2},
         {"Extra", {"--plain", "x"}, "", usage, 2},
+        {"Twice", {"--plain", "--plain"}, "", usage, 2},
+        {"BellTwice", {"--bell", "--plain", "--bell"}, "", usage, 2},
+        {"HelpWithMore", {"--help", "--plain"}, "", usage, 2},
     };
     for (const LineCase& c : cases) {
         Program p{c.args};
@@ -189,17 +223,39 @@ TEST(PlainCommandLine, OptionsAsUsersExpect)
         EXPECT_EQ(p.out, c.out) << c.name;
         EXPECT_EQ(p.err, c.err) << c.name;
     }
-    Program help{{"--help"}};
-    EXPECT_TRUE(exitedWith(help.waitExit(), 0));
-    EXPECT_TRUE(help.out.starts_with(usage)) << help.out;
-    EXPECT_NE(help.out.find("--plain"), std::string::npos);
-    EXPECT_EQ(help.err, "");
+}
+
+// The usage line and the help in the language the game plays in.
+TEST(PlainCommandLine, TheHelpInTheGamesLanguage)
+{
+    struct HelpCase {
+        const char* language;
+        std::string usage;
+        std::string says;  // the help's language named in it
+    };
+    const HelpCase cases[] = {
+        {"fi", "käyttö: ruhalo [--plain] [--bell] | --help | --version\n", ", suomeksi, "},
+        {"en", "usage: ruhalo [--plain] [--bell] | --help | --version\n", ", in English, "},
+        {"sv", "användning: ruhalo [--plain] [--bell] | --help | --version\n", ", på svenska, "},
+    };
+    for (const HelpCase& c : cases) {
+        const std::map<std::string, std::string> env{{"LANG", "C.UTF-8"}, {"LANGUAGE", c.language}};
+        Program help{{"--help"}, env};
+        EXPECT_TRUE(exitedWith(help.waitExit(), 0)) << c.language;
+        EXPECT_TRUE(help.out.starts_with(c.usage)) << help.out;
+        EXPECT_NE(help.out.find(c.says), std::string::npos) << help.out;
+        EXPECT_NE(help.out.find("\n  --plain    "), std::string::npos) << help.out;
+        EXPECT_NE(help.out.find("\n  --bell     "), std::string::npos) << help.out;
+        EXPECT_EQ(help.err, "") << c.language;
+        Program wrong{{"--colour"}, env};
+        EXPECT_TRUE(exitedWith(wrong.waitExit(), 2)) << c.language;
+        EXPECT_EQ(wrong.err, c.usage);
+    }
 }
 
 struct News {
     std::string text;
-    const char* money;  // on the map after it
-    int henchmen;
+    std::string changed;  // on the map after it: the fields that changed
 };
 
 // The news the second day can bring a boss with two henchmen and 500 dollars.
@@ -207,14 +263,16 @@ std::vector<News> secondDaysNews()
 {
     const std::string paid = "Jos sinulla on rahanlähteitä, olet saanut rahaa.\n";
     return {
-        {"Ei mitään uutisia.\n" + paid + "Taskuvarkaat tuovat 50 dollaria!\n", "550", 2},
+        {"Ei mitään uutisia.\n" + paid + "Taskuvarkaat tuovat 50 dollaria!\n",
+         "Päivä : 2\nRahat : 550\n"},
         {"Vihollis Don on nähty lähiseuduilla! Jokunen ruhalo\nsaattaa olla kuollut!!\n" + paid +
              "Taskuvarkaat tuovat sinulle 50 dollaria.\n",
-         "550", 1},
+         "Päivä : 2\nRahat : 550\nRoruvod : 1\n"},
         {"Tänään on hyvä päivä! Taskuvarkaat tuovat normaalia enemmän rahaa!\n"
          "Jos sinulla on rahanlähteitä, olet saanut rahaa!\n",
-         "600", 2},
-        {"Noo! Taskuvarkaasi ovat jääneet kiinni! Tänään et saa heiltä rahaa!\n" + paid, "500", 2},
+         "Päivä : 2\nRahat : 600\n"},
+        {"Noo! Taskuvarkaasi ovat jääneet kiinni! Tänään et saa heiltä rahaa!\n" + paid,
+         "Päivä : 2\n"},
     };
 }
 
@@ -228,31 +286,52 @@ TEST(PlainProgram, AWholeGameThroughAPipe)
     ASSERT_TRUE(exitedWith(p.waitExit(), 0)) << p.out;
     EXPECT_EQ(p.err, "");
 
-    const std::string prefix = kTitle + kIntro + mapBlock(1, "1500", 0) + "\nRoruvod :   1\n? \n" +
-                               clubArrival(kClubArrival) + "\n" + hiringCorner(1, "1500") +
-                               "\nNyk. ruhalot :              2\nRahat :       500\n? \n" +
-                               clubArrival(kClubLounge) + "\n" + mapBlock(1, "500", 2) +
-                               "\n\nPäivä :       2\n\n";
+    const std::string prefix =
+        kTitle + kIntro + mapBlock(1, "1500", 0) + mapAgain("Roruvod : 1\n") +
+        clubArrival(kClubArrival) + hiringCorner(1, "1500") +
+        "\n\nHämärissä nurkissa lymyää kaikenlaisia ruhaloja. Liukkaita sisiliaaneja,\n"
+        "Nyk. ruhalot : 2\nRahat : 500\n? " +
+        clubArrival(kClubLounge) + mapAgain("Rahat : 500\nRoruvod : 2\n") + "\n\nPäivä : 2\n";
     const std::vector<News> news = secondDaysNews();
     int matches = 0;
     for (const News& n : news) {
-        if (p.out == prefix + n.text + mapBlock(2, n.money, n.henchmen) + "\n? " + kFarewell)
+        if (p.out == prefix + n.text + "(Enter) " + mapAgain(n.changed) + mapAgain() + kFarewell)
             ++matches;
     }
     EXPECT_EQ(matches, 1) << p.out;
 }
 
 // The language comes from the environment as in the full-screen game.
-TEST(PlainProgram, LanguageEnPlaysInEnglish)
+// The language as the system's programs choose it; the panel's words are
+// plain ASCII, so they read the same where the locale itself is missing.
+TEST(PlainProgram, TheEnvironmentChoosesTheLanguage)
 {
-    Program p{{"--plain"}, {{"LANG", "C.UTF-8"}, {"LANGUAGE", "en"}}};
-    p.send("\n\nq\n\n");
-    p.closeInput();
-    ASSERT_TRUE(exitedWith(p.waitExit(), 0)) << p.out;
-    EXPECT_NE(p.out.find("\nCash    :   1500\nQ = Quit\n"), std::string::npos) << p.out;
-    EXPECT_TRUE(
-        p.out.ends_with("\n\nThank you for your support and your interest in the Roruvod game!\n"))
-        << p.out;
+    struct LanguageCase {
+        std::map<std::string, std::string> env;
+        std::string panel;
+    };
+    const LanguageCase cases[] = {
+        {{{"LANG", "C.UTF-8"}, {"LANGUAGE", "en"}}, "\nQ = Quit\nCash : 1500\n"},
+        {{{"LANG", "C.UTF-8"}, {"LANGUAGE", "sv"}}, "\nQ = Avsluta\nKassa : 1500\n"},
+        {{{"LANG", "sv_FI.UTF-8"}}, "\nQ = Avsluta\nKassa : 1500\n"},
+        {{{"LANG", "sv_SE.UTF-8"}}, "\nQ = Avsluta\nKassa : 1500\n"},
+        {{{"LANG", "C.UTF-8"}, {"LANGUAGE", ".:sv"}}, "\nQ = Avsluta\nKassa : 1500\n"},
+        {{{"LANG", "xx_XX.UTF-8"}}, "\nQ = Lopeta\nRahat : 1500\n"},
+    };
+    for (const LanguageCase& c : cases) {
+        Program p{{"--plain"}, c.env};
+        p.send("\n\nq\n\n");
+        p.closeInput();
+        ASSERT_TRUE(exitedWith(p.waitExit(), 0)) << p.out;
+        EXPECT_NE(p.out.find(c.panel), std::string::npos) << p.out;
+    }
+    Program sv{{"--plain"}, {{"LANG", "C.UTF-8"}, {"LANGUAGE", "sv"}}};
+    sv.send("\n\nq\n\n");
+    sv.closeInput();
+    ASSERT_TRUE(exitedWith(sv.waitExit(), 0)) << sv.out;
+    EXPECT_TRUE(sv.out.ends_with(
+        "\n\nTack för ditt stöd och ditt intresse för Roruvod-spelet!\n(Enter) \n"))
+        << sv.out;
 }
 
 TEST(PlainProgram, LangCWritesTheLettersTransliterated)
@@ -261,8 +340,7 @@ TEST(PlainProgram, LangCWritesTheLettersTransliterated)
     p.send("\n\nq\n\n");
     p.closeInput();
     ASSERT_TRUE(exitedWith(p.waitExit(), 0));
-    EXPECT_NE(p.out.find("\nPaiva :   1\nPoliisilaitos   Nuudelbaari\n"), std::string::npos)
-        << p.out;
+    EXPECT_NE(p.out.find("\nPaiva : 1\n1 = Poliisilaitokselle\n"), std::string::npos) << p.out;
     EXPECT_NE(p.out.find("\nKiitos tuestasi ja kiinnostuksesta Roruvod-pelia kohtaan!\n"),
               std::string::npos);
     for (char c : p.out) ASSERT_LT(static_cast<unsigned char>(c), 0x80) << p.out;
@@ -294,9 +372,9 @@ bool inThePause(const std::string& out)
         {"Voi voi! Rosmo nyysii sinulta 400 dollaria!!\n"
          "Jos sinulla on rahanlähteitä, olet saanut rahaa.\n"
          "Taskuvarkaat tuovat 50 dollaria!\n",
-         "1150", 2});
+         ""});
     for (const News& n : news) {
-        if (out.ends_with("\nPäivä :       2\n\n" + n.text)) return true;
+        if (out.ends_with("\n\nPäivä : 2\n" + n.text + "(Enter) ")) return true;
     }
     return false;
 }
@@ -318,7 +396,7 @@ TEST(PlainProgram, EndOfInputWhileItWaitsEndsTheGameAtOnce)
         p.closeInput();
         EXPECT_TRUE(exitedWith(p.waitExit(), 0)) << c.name;
         EXPECT_LT(Clock::now() - closed, 1s) << c.name;
-        EXPECT_EQ(p.out, before) << c.name << ": nothing written after it";
+        EXPECT_EQ(p.out, before + "\n") << c.name << ": nothing but the open line's end after it";
     }
 }
 
@@ -339,12 +417,10 @@ TEST(PlainProgram, CtrlCIsTheGamesCtrlC)
         } else {
             ASSERT_TRUE(p.waitForEnd(kBreak)) << c.name << ": " << p.out;
             if (std::string_view{c.name} == "AtAPrompt") {
-                EXPECT_EQ(p.out, before + kBreak);
+                EXPECT_EQ(p.out, before + "\n" + kBreak);
             }
             if (std::string_view{c.name} == "InAPause") {
-                EXPECT_NE(p.out.find("\nMafioso Rating :          0\n\n? " + kBreak),
-                          std::string::npos)
-                    << p.out;
+                EXPECT_NE(p.out.find("\n? \n" + kBreak), std::string::npos) << p.out;
             }
             p.send("\n");  // the key the break waits for
         }
@@ -393,6 +469,12 @@ TEST(PlainProgram, TermDumbOnATerminalPlaysInPlainLines)
         std::string text = t.row(n);
         return text.substr(0, text.find_last_not_of(' ') + 1);
     };
+    // The k-th row above the last one written.
+    auto bottom = [&](int k) {
+        int last = 30;
+        while (last > 1 && row(last).empty()) --last;
+        return row(last - k);
+    };
     auto showing = [&](std::string_view text) {
         return t.waitFor([&] { return t.screen().find(text) != std::string::npos; });
     };
@@ -402,18 +484,20 @@ TEST(PlainProgram, TermDumbOnATerminalPlaysInPlainLines)
     t.send("\r");
     ASSERT_TRUE(showing("turvallisuudesta ja tekemään keikkoja...")) << t.screen();
     t.send("\r");
-    ASSERT_TRUE(showing("Mafioso Rating :          0")) << t.screen();
-    ASSERT_TRUE(t.waitFor([&] { return row(30) == "?"; })) << t.screen();
+    ASSERT_TRUE(showing("Mafioso Rating : 0")) << t.screen();
+    ASSERT_TRUE(t.waitFor([&] { return bottom(0) == "?"; })) << t.screen();
+    // The echo of Enter ends the prompt's line: one empty line parts the screens.
     t.send("tuli vesi\r");
-    ASSERT_TRUE(t.waitFor([&] { return row(29) == "Rahat   :   11500" && row(30) == "?"; }))
+    ASSERT_TRUE(t.waitFor([&] { return bottom(1) == "Rahat : 11500" && bottom(0) == "?"; }))
         << t.screen();
-    EXPECT_EQ(row(28), "? tuli vesi");
-    EXPECT_EQ(row(29), "Rahat   :   11500");
+    EXPECT_EQ(bottom(4), "? tuli vesi");
+    EXPECT_EQ(bottom(3), "");
+    EXPECT_EQ(bottom(2), "Kaupungin kartta");
     t.send("q\r");
-    ASSERT_TRUE(showing("Kiitos tuestasi ja kiinnostuksesta Roruvod-peliä kohtaan!")) << t.screen();
-    EXPECT_EQ(row(27), "? q");
-    EXPECT_EQ(row(28), "");
-    EXPECT_EQ(row(29), "Kiitos tuestasi ja kiinnostuksesta Roruvod-peliä kohtaan!");
+    ASSERT_TRUE(t.waitFor([&] { return bottom(0) == "(Enter)"; })) << t.screen();
+    EXPECT_EQ(bottom(3), "? q");
+    EXPECT_EQ(bottom(2), "");
+    EXPECT_EQ(bottom(1), "Kiitos tuestasi ja kiinnostuksesta Roruvod-peliä kohtaan!");
     t.send("\r");
     const auto status = t.waitExit();
     ASSERT_TRUE(status.has_value());
@@ -445,27 +529,226 @@ TEST(PlainProgram, OnATerminalALineTypedAheadDoesNotEndAPause)
     t.send("\r");
     ASSERT_TRUE(t.waitFor([&] { return screenHas("Mafioso Rating"); }));
     t.send("tuli miehet\r");
-    ASSERT_TRUE(t.waitFor([&] { return screenHas("Roruvod :   1"); }));
+    ASSERT_TRUE(t.waitFor([&] { return screenHas("Roruvod : 1"); }));
     t.send("tuli miehet\r");
-    ASSERT_TRUE(t.waitFor([&] { return screenHas("Roruvod :   2"); }));
+    ASSERT_TRUE(t.waitFor([&] { return screenHas("Roruvod : 2"); }));
     t.send("8\r\r");  // the second line typed ahead of the news
-    ASSERT_TRUE(t.waitFor([&] { return screenHas("Päivä :       2"); })) << t.screen();
+    ASSERT_TRUE(t.waitFor([&] { return screenHas("Päivä : 2"); })) << t.screen();
     t.pump(300ms);
-    EXPECT_FALSE(screenHas("Poliisilaitos")) << "the pause goes on: " << t.screen();
+    EXPECT_NE(row(30), "?") << "the pause goes on: " << t.screen();
     t.send("\r");
-    // The map, then a prompt for each of the two queued empty lines, then one that waits.
-    ASSERT_TRUE(t.waitFor([&] { return row(26) == "Mafioso Rating :          0"; })) << t.screen();
+    // The map come back (its name and what changed), then once more for each
+    // of the two queued empty lines, the last one waiting.
+    ASSERT_TRUE(t.waitFor([&] {
+        return row(30) == "?" && row(29) == "Kaupungin kartta" && row(27) == "?" &&
+               row(26) == "Kaupungin kartta";
+    })) << t.screen();
     t.pump(100ms);
-    EXPECT_EQ(row(27), "");
-    EXPECT_EQ(row(28), "?");
-    EXPECT_EQ(row(29), "?");
-    EXPECT_EQ(row(30), "?");
+    EXPECT_EQ(row(30), "?") << t.screen();
+    EXPECT_EQ(row(28), "");
     t.send("q\r");
     ASSERT_TRUE(t.waitFor([&] { return screenHas("Kiitos tuestasi"); })) << t.screen();
     t.send("\r");
     const auto status = t.waitExit();
     ASSERT_TRUE(status.has_value());
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+}
+
+struct StreamCase {
+    const char* name;
+    std::vector<std::string> args;
+    Streams streams;
+    int status;
+    std::string err;  // the whole of standard error; "?..." only its start after '?'
+};
+
+// Closed standard descriptors, a full disk, a directory for input: no hang and
+// no reading of its own output; a closed input is the end of the input; a
+// failed write or read is one line and status 1, as the GNU tools do.
+TEST(ProgramStreams, ClosedDescriptorsAndErrorsAsTheGnuToolsDo)
+{
+    const std::string full = "ruhalo: write error: No space left on device\n";
+    const std::string closed = "ruhalo: write error: Bad file descriptor\n";
+    const std::string terminal = "?ruhalo: standard input and output must be a terminal";
+    const StreamCase cases[] = {
+        {"PlainInputClosed", {"--plain"}, closing({0}), 0, ""},
+        {"PlainInputAndOutputClosed", {"--plain"}, closing({0, 1}), 1, closed},
+        {"PlainAllThreeClosed", {"--plain"}, closing({0, 1, 2}), 1, ""},
+        {"PlainOutputFull", {"--plain"}, outputTo("/dev/full"), 1, full},
+        {"HelpOutputFull", {"--help"}, outputTo("/dev/full"), 1, full},
+        {"VersionOutputFull", {"--version"}, outputTo("/dev/full"), 1, full},
+        {"HelpOutputClosed", {"--help"}, closing({1}), 1, closed},
+        {"VersionOutputClosed", {"--version"}, closing({1}), 1, closed},
+        {"DirectoryAsInput",
+         {"--plain"},
+         inputFrom("/"),
+         1,
+         "ruhalo: read error: Is a directory\n"},
+        {"TerminalInputClosed", {}, closing({0}), 1, terminal},
+        {"TerminalInputAndOutputClosed", {}, closing({0, 1}), 1, terminal},
+        {"TerminalAllThreeClosed", {}, closing({0, 1, 2}), 1, ""},
+    };
+    for (const StreamCase& c : cases) {
+        Program p{c.args, kUtf8, c.streams};
+        p.closeInput();  // the pipe, where the program still reads it: the end of the input
+        const auto status = p.waitExit(5s);
+        ASSERT_TRUE(status.has_value()) << c.name << ": still running after 5 s";
+        EXPECT_TRUE(exitedWith(status, c.status)) << c.name << ": status " << *status;
+        if (c.err.starts_with('?')) {
+            EXPECT_TRUE(p.err.starts_with(c.err.substr(1))) << c.name << ": " << p.err;
+            EXPECT_NE(p.err.find("ruhalo --plain"), std::string::npos) << c.name << ": " << p.err;
+            EXPECT_EQ(p.err.find('\n'), p.err.size() - 1) << c.name << ": one line";
+        } else {
+            EXPECT_EQ(p.err, c.err) << c.name;
+        }
+        // With its input closed the game shows its title, ends its open line and ends there.
+        if (std::string_view{c.name} == "PlainInputClosed") {
+            EXPECT_EQ(p.out, kTitle + "\n") << p.out;
+        }
+    }
+}
+
+// Emacs' shell buffer shows a BEL as ^G: under INSIDE_EMACS there is none
+// unless --bell asks for it.
+TEST(PlainProgram, NoBellInsideEmacsUnlessAskedFor)
+{
+    struct BellCase {
+        const char* name;
+        std::vector<std::string> args;
+        bool emacs;
+        bool bell;
+    };
+    const BellCase cases[] = {
+        {"Outside", {"--plain"}, false, true},
+        {"InsideEmacs", {"--plain"}, true, false},
+        {"InsideEmacsAsked", {"--plain", "--bell"}, true, true},
+        {"InsideEmacsAskedFirst", {"--bell", "--plain"}, true, true},
+    };
+    for (const BellCase& c : cases) {
+        std::map<std::string, std::string> env = kUtf8;
+        if (c.emacs) env["INSIDE_EMACS"] = "29.1,comint";
+        Program p{c.args, env};
+        p.send("\n\n\x1b[A\nq\n\n");  // Up beeps at the prompt
+        p.closeInput();
+        ASSERT_TRUE(exitedWith(p.waitExit(), 0)) << c.name;
+        EXPECT_EQ(p.out.find('\a') != std::string::npos, c.bell) << c.name;
+    }
+}
+
+// Terminal types that cannot place the cursor play plain lines, as TERM=dumb does.
+TEST(ProgramStreams, CursorlessTerminalTypesPlayPlainLines)
+{
+    for (const char* term : {"dumb", "glasstty", "tty33"}) {
+        Program p{{}, {{"LANG", "C.UTF-8"}, {"TERM", term}}};
+        p.send("\n\nq\n\n");
+        p.closeInput();
+        ASSERT_TRUE(exitedWith(p.waitExit(), 0)) << term << ": " << p.err;
+        EXPECT_TRUE(p.out.starts_with(kTitle + kIntro + mapBlock(1, "1500", 0))) << term;
+        EXPECT_TRUE(p.out.ends_with(kFarewell)) << term;
+    }
+}
+
+struct FloodCase {
+    const char* name;
+    std::string before;  // what brings the game to the wait
+    std::string shown;   // the output once it waits there
+    std::string after;   // what follows the flood's line end
+};
+
+// Anything that arrives keeps memory within twice what the game held at its
+// first wait: a 16 MB line keeps the 255 characters the prompt takes (the rest
+// is dropped with one BEL), and the game answers once the line ends.
+TEST(ProgramStreams, ALongLineKeepsMemoryBounded)
+{
+    const std::string map = kTitle + kIntro + mapBlock(1, "1500", 0);
+    const FloodCase cases[] = {
+        {"AtTheMap", "\n\n", map, "\a" + mapAgain()},
+        {"AtTheTitle", "", kTitle, kIntro},
+    };
+    const std::string flood(16 << 20, 'x');
+    for (const FloodCase& c : cases) {
+        Program p{{"--plain"}};
+        p.send(c.before);
+        ASSERT_TRUE(p.waitForEnd(c.shown)) << c.name << ": " << p.out;
+        const long start = p.peakKb();
+        const auto begun = Clock::now();
+        p.send(flood);
+        p.send("\n");
+        ASSERT_TRUE(p.waitForEnd(c.after, 30s)) << c.name << ": " << p.out.substr(c.shown.size());
+        EXPECT_EQ(p.out, c.shown + c.after) << c.name;
+        const long peak = p.peakKb();
+        std::cout
+            << "16 MB line " << c.name << ": peak " << start << " kB -> " << peak << " kB in "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begun).count()
+            << " ms\n";
+        EXPECT_LE(peak, 2 * start) << c.name;
+    }
+    Program zero{{"--plain"}, kUtf8, inputFrom("/dev/zero")};
+    ASSERT_TRUE(zero.waitForEnd(kTitle));
+    const long start = zero.peakKb();
+    std::this_thread::sleep_for(3s);
+    const long peak = zero.peakKb();
+    std::cout << "/dev/zero for 3 s: peak " << start << " kB -> " << peak << " kB\n";
+    EXPECT_LE(peak, 2 * start);
+    EXPECT_FALSE(zero.waitExit(0ms).has_value()) << "still at its title";
+}
+
+// On a terminal the keys typed inside a line are the game's own editing keys,
+// as in the full-screen game: the line is what its editor makes of them. An
+// escape sequence that is no key is dropped whole with one BEL.
+TEST(PlainProgram, OnATerminalTheEditingKeysAreTheGames)
+{
+    struct EditCase {
+        const char* name;
+        std::string typed;
+        const char* shows;  // the place the edited line leads to
+        int bells;
+    };
+    const EditCase cases[] = {
+        {"OneLeftEnter", "1\x1b[D\r", "Osta Don vankilaan", 0},
+        {"OneHomeDelTwo", "1\x1b[H\x1b[3~2\r", "Vaadi suojelurahaa", 0},
+        {"OneHomeInsTwoFromSs3", "3\x1bOH\x1b[2~6\x1b[3~\r", "Palkkaa ruhaloja", 0},
+        {"WordMoveAndCtrlEnd", "6 ab\x1b[1;5D\x1b[1;5F\r", "Palkkaa ruhaloja", 0},
+        {"UnknownSequenceDropped", "6\x1b[99z\r", "Palkkaa ruhaloja", 1},
+        {"UpBeepsAsFullScreen", "\x1b[A6\r", "Palkkaa ruhaloja", 1},
+    };
+    for (const EditCase& c : cases) {
+        e2e::Options o;
+        o.env = {{"TERM", "dumb"}, {"LANG", "C.UTF-8"}};
+        e2e::PtySession t{o};
+        auto showing = [&](std::string_view text) {
+            return t.waitFor([&] { return t.screen().find(text) != std::string::npos; });
+        };
+        ASSERT_TRUE(showing("Roruvod - mafiapomon manageripeli")) << c.name;
+        t.send("\r");
+        ASSERT_TRUE(showing("keikkoja...")) << c.name;
+        t.send("\r");
+        ASSERT_TRUE(showing("Mafioso Rating")) << c.name;
+        t.pump(50ms);
+        const int bells = t.bells();
+        t.send(c.typed);
+        EXPECT_TRUE(showing(c.shows)) << c.name << ": " << t.screen();
+        t.pump(50ms);
+        EXPECT_EQ(t.bells() - bells, c.bells) << c.name;
+    }
+}
+
+// Lines typed on a terminal before the title are dropped, as the full-screen
+// game drops the keys typed before it.
+TEST(PlainProgram, OnATerminalALineTypedBeforeTheTitleIsDropped)
+{
+    e2e::Options o;
+    o.env = {{"TERM", "dumb"}, {"LANG", "C.UTF-8"}};
+    e2e::PtySession t{o};
+    t.send("x\r");  // at once: the program is still starting
+    auto screenHas = [&](std::string_view text) {
+        return t.screen().find(text) != std::string::npos;
+    };
+    ASSERT_TRUE(t.waitFor([&] { return screenHas("Roruvod - mafiapomon manageripeli"); }));
+    t.pump(300ms);
+    EXPECT_FALSE(screenHas("Woohoo!")) << "the title goes on: " << t.screen();
+    t.send("\r");
+    EXPECT_TRUE(t.waitFor([&] { return screenHas("Woohoo!"); })) << t.screen();
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ test('a browser that asks for English gets the English game and bar', async () =
           `the English map's row 4: ${s.rows[3]}`);
     check(s.rows[20].trimEnd() === ' '.repeat(47) + 'Q = Quit', `the map's quit entry: ${s.rows[20]}`);
     check(s.lang === 'en', `the page's language is en, not ${s.lang}`);
-    check(s.keyHelp === 'Type and press Enter. End = Ctrl+N, F11 = full screen.', `the bar: ${s.keyHelp}`);
+    check(s.keyHelp === 'Type and press Enter. Use End for Ctrl+N, F11 for full screen.', `the bar: ${s.keyHelp}`);
     check(s.touchHelp === 'Tap the picture to go on, or at a menu to open the keyboard.' &&
           s.reading === 'Text view', `the bar on touch screens: ${s.touchHelp} | ${s.reading}`);
     check(s.field === 'Choice: type it and press Enter', `the text field's name at the map: ${s.field}`);

@@ -3,7 +3,54 @@
 // grid that the page reports at the same moment, the prompt's blinking cursor
 // seen on the screen in both its phases, no request outside the page's own
 // files, and no timer or animation frame pending while the game waits for a
-// key.
+// key. CTest runs it as browser_page: make test installs its driver with
+// npm ci in tests/web (playwright-core, pinned by its lockfile), and the test
+// serves the site on a free loopback port (at the top and from a folder). It
+// never skips: without the page, the driver or Chromium it fails and says
+// which is missing. It asks for Finnish (a fi-FI browser).
+//
+// - A short game at the desk: the title, the introduction, the map (ä and ö
+//   typed, Home, insert, Esc), two hidden hires, the club and out, the next
+//   day's news ended with Shift alone, then quit. At every step the canvas
+//   equals the native raster's picture of the grid the page reports, and the
+//   blink's cell is the native cell with the cursor hidden, lying on the
+//   cursor's cell. At the map and in insert state the blink is stopped at
+//   chosen moments (its timing 125 ms and 125 ms); then, running,
+//   screenshots show the native picture scaled by the page's factor, pixel
+//   for pixel and where the page put it, with the cursor shown and hidden; a
+//   cursor that moves starts its blink again. The map's blink once more at
+//   1.25 device pixels to a CSS pixel. Tab and Shift+Tab at the prompt, and
+//   the still cursor with reduced motion.
+// - The same game on an emulated phone (844x390, 3 device pixels a CSS
+//   pixel, touch) by touch alone, never a keydown with a real key: taps, the
+//   key row (each key, the focus kept) and what Android keyboards send
+//   (keyCode 229 with the text as input, compositions, a line break for
+//   Enter, a deletion). The accessibility tree at the map holds the map's
+//   reading (its choices together, its fields as label and value, no
+//   picture), the named field, a polite live region and no canvas; the live
+//   region carried each screen once, a menu come back as it was by its name
+//   and what changed, and no typing; the text view shows the text. At the
+//   desk, a real key whose text the browser sends as well arrives once.
+// - With a screen reader on a phone at 100% and 200%: no block or star in
+//   the tree, the title's frames no change to it, the intro's sentence once
+//   in it while the live region tells it, the end told, and the text view
+//   reflowed to 390 CSS px with no side scrolling.
+// - A phone (390x844) and a tablet (820x1180), each in both orientations, at
+//   100% and 200% zoom: nothing outside the viewport, nothing over the
+//   picture, the fill of at least 85%, the canvas equal to the native picture
+//   at whole scales and to it enlarged pixel by pixel elsewhere.
+// - A reload at the map of day 2, and at the club, comes back there with the
+//   same money, henchmen and day, with only sessionStorage used; after the
+//   farewell a reload starts at the title.
+// - Offline: one visit from a folder, then the server gone and the browser
+//   offline: a reload plays from the worker's cache; Chromium reports no
+//   installability error and no manifest error; back online, a next build's
+//   page is taken on the next visit and its cache replaces the old one.
+// - The page requests only its own files, within the budget of 120 KB, asks
+//   for no animation frame ever and has no timer pending while it waits for
+//   a key; in a quiet while at the map, with the cursor blinking (and on the
+//   phone, with the text field focused), it schedules nothing, runs no
+//   script and works out no style or layout.
 //
 // node page_test.js --site DIR --render TOOL --chromium PATH [--group desktop|touch|keeping]
 'use strict';
@@ -611,15 +658,18 @@ async function touchGame(browser, origin, errors) {
     await comparePicture('touch-map');
     await checkIdle('touch-map', 500);
 
-    // The text's accessibility: the map's rows, the field named by the prompt,
+    // The text's accessibility: the map's reading (its choices together, its
+    // fields as label and value, no pictures), the field named by the prompt,
     // the live region, and no canvas.
     const {nodes} = await devtools.send('Accessibility.getFullAXTree');
     const shown = nodes.filter((node) => !node.ignored);
     const texts = shown.filter((node) => node.role && node.role.value === 'StaticText')
         .map((node) => node.name.value).join('\n');
-    for (const wanted of ['Poliisilaitos', '1 = Poliisilaitokselle', 'Rahat   :   1500', 'Q = Lopeta']) {
+    for (const wanted of ['Päivä : 1\n1 = Poliisilaitokselle\n2 = Nuudelbaariin\n3 = Markuksen baariin',
+                          '8 = Seuraava päivä\nQ = Lopeta\nRahat : 1500\nRoruvod : 0']) {
         check(texts.includes(wanted), `accessibility tree: "${wanted}" missing from:\n${texts}`);
     }
+    check(!/[\u2580-\u259f*`]|Varastorakennus/.test(texts), `accessibility tree: a picture in:\n${texts}`);
     const box = shown.find((node) => node.role && node.role.value === 'textbox');
     check(box && box.name.value === 'Valinta: kirjoita ja paina Enter',
           `accessibility tree: the text field is named ${box && JSON.stringify(box.name)}`);
@@ -743,7 +793,7 @@ async function touchGame(browser, origin, errors) {
                 rows: text.innerText, focus: document.activeElement.id};
     });
     check(reading.stage === 0 && reading.width > 300 && reading.size >= 18 &&
-              reading.rows.includes('Poliisilaitos') && reading.focus === 'typing',
+              reading.rows.includes('1 = Poliisilaitokselle') && reading.focus === 'typing',
           `text view: ${JSON.stringify(reading).slice(0, 200)}`);
     await page.tap('#reading');
     await comparePicture('touch-map-day-2');
@@ -761,13 +811,88 @@ async function touchGame(browser, origin, errors) {
     const told = (text) => news.filter((n) => n.includes(text)).length;
     check(told('mafiapomon manageripeli') === 1, `live region: the title ${told('mafiapomon manageripeli')} times`);
     check(told('uuden Roruvod-pelin') === 1, 'live region: the introduction once');
-    // The map comes three times after another screen: first, after the club, on day 2.
-    check(told('1 = Poliisilaitokselle') === 3, `live region: the map ${told('1 = Poliisilaitokselle')} times`);
-    check(news.filter((n) => n === 'Roruvod : 1' || n === 'Roruvod : 2').length === 2, `live region: each hire once: ${JSON.stringify(news)}`);
+    // The map is told whole once; when it comes back as it was (after a hire,
+    // after the club, on day 2) by its name and what changed.
+    check(told('1 = Poliisilaitokselle') === 1, `live region: the map ${told('1 = Poliisilaitokselle')} times`);
+    check(news.filter((n) => n === 'Kaupungin kartta\nRoruvod : 1' || n === 'Kaupungin kartta\nRoruvod : 2').length === 2,
+          `live region: each hire once: ${JSON.stringify(news)}`);
+    check(told('Kaupungin kartta\nPäivä : 2') === 1, `live region: day 2's map: ${JSON.stringify(news)}`);
     check(told('suosikkimestaan Mafioso Klubille') === 1, 'live region: the club once');
     check(told('Kiitos tuestasi') === 1, 'live region: the farewell once');
     check(!news.some((n) => /tuli|miehet|\? /.test(n)), `live region: typing read back: ${news.join(' | ')}`);
     console.log(`touch game: the live region spoke ${news.length} times`);
+    await context.close();
+}
+
+// Runs in the page before its scripts: counts the changes to the screen's
+// text (the region a screen reader reads), as a mutation observer.
+function recordTextChanges() {
+    window.__textChanges = 0;
+    document.addEventListener('DOMContentLoaded', () => {
+        new MutationObserver((list) => { window.__textChanges += list.length; })
+            .observe(document.getElementById('text'),
+                     {childList: true, characterData: true, subtree: true, attributes: true});
+    });
+}
+
+// The accessibility tree's text, as a screen reader reads the page through.
+async function treeText() {
+    const {nodes} = await devtools.send('Accessibility.getFullAXTree');
+    return nodes.filter((node) => !node.ignored && node.role && node.role.value === 'StaticText')
+        .map((node) => node.name.value).join('\n');
+}
+const times = (text, part) => text.split(part).length - 1;
+
+// The page as a screen reader has it, on a phone: the reading in the tree
+// with no picture, the title's turning border no change at all, each
+// screen's text once in the tree though the live region tells it, the end
+// told, and the text view reflowed to the phone's width.
+async function screenReader(browser, origin, errors, zoom) {
+    const context = await browser.newContext({
+        locale: 'fi-FI', viewport: {width: 390 / zoom, height: 844 / zoom}, deviceScaleFactor: 3 * zoom,
+        isMobile: true, hasTouch: true, serviceWorkers: 'block'});
+    page = await openPage(context, errors, [recordNews, recordTextChanges]);
+    devtools = await context.newCDPSession(page);
+    await page.goto(origin + '/');
+    await settle('timer', 'Roruvod');
+    const title = await treeText();
+    check(title.includes('Roruvod - mafiapomon manageripeli') && !/[\u2580-\u259f*]/.test(title),
+          `title: the tree holds its texts and no picture:\n${title}`);
+    const changes = await page.evaluate(() => window.__textChanges);
+    await sleep(1000);  // the border turns some 90 frames
+    check(await page.evaluate(() => window.__textChanges) === changes, 'title: its frames change the text');
+    check(await treeText() === title, 'title: its frames change the accessibility tree');
+
+    await page.tap('#stage');
+    await settle('key', 'uuden Roruvod-pelin');
+    const intro = await treeText();
+    check(times(intro, 'Olet juuri aloittanut uuden Roruvod-pelin!') === 1,
+          `intro: its sentence once in the tree, with the live region's:\n${intro}`);
+    const told = await page.evaluate(() => window.__news);
+    check(told.filter((n) => n.includes('uuden Roruvod-pelin')).length === 1, 'intro: told once');
+
+    await page.tap('#stage');
+    await settle('key', 'Poliisilaitos');
+    await page.tap('#reading');
+    const view = await page.evaluate(() => {
+        const t = document.getElementById('text');
+        return {wide: t.scrollWidth, width: t.clientWidth, page: document.documentElement.scrollWidth,
+                viewport: innerWidth, lines: t.innerText};
+    });
+    check(view.wide <= view.width && view.page <= view.viewport &&
+              view.lines.includes('3 = Markuksen baariin') && view.lines.includes('Q = Lopeta'),
+          `text view at ${390 / zoom} CSS px: scrolls sideways: ${JSON.stringify(view).slice(0, 300)}`);
+    await page.tap('#reading');
+
+    await page.tap('#stage');  // the keyboard, for the prompt
+    await settlePrompt('?');
+    await androidType('q');
+    await keyRow('Enter');
+    await settle('key', 'Kiitos tuestasi');
+    await page.tap('#stage');
+    await settle('over');
+    const end = await page.evaluate(() => document.getElementById('news').textContent);
+    check(end === 'Peli päättyi. Aloita alusta', `end: told as "${end}"`);
     await context.close();
 }
 
@@ -909,6 +1034,25 @@ async function desktopKeys(browser, origin, errors) {
     await devtools.send('Input.dispatchKeyEvent', {type: 'keyUp', key: 'k', code: 'KeyK', windowsVirtualKeyCode: 75});
     await insert('j');
     await settlePrompt('? kj');
+    await page.keyboard.press('Escape');
+    await settlePrompt('?');
+    // A megabyte pasted into the field: the page queues no more presses than
+    // the game's own queue takes, so its memory stays near where it was.
+    const heap = async () => (await devtools.send('Runtime.getHeapUsage')).usedSize;
+    const heapBefore = await heap();
+    await page.evaluate((n) => document.getElementById('typing').dispatchEvent(new InputEvent('beforeinput',
+        {inputType: 'insertText', data: 'x'.repeat(n), cancelable: true, bubbles: true})), 1 << 20);
+    const heapAfter = await heap();
+    console.log(`a 1 MB paste into the field: heap ${(heapBefore / 1024).toFixed(0)} kB before, ` +
+                `${(heapAfter / 1024).toFixed(0)} kB right after it`);
+    check(heapAfter - heapBefore < 4 << 20, `a 1 MB paste grew the heap by ${heapAfter - heapBefore} bytes`);
+    // The line's 255 characters end in column 18, three rows down.
+    let pasted = await state();
+    for (let i = 0; i < 1500 && !(pasted.mark && pasted.mark.col === 18); ++i) {
+        await sleep(10);
+        pasted = await state();
+    }
+    check(pasted.mark && pasted.mark.col === 18, 'a 1 MB paste: the line holds its 255 characters');
     await page.keyboard.press('Escape');
     await settlePrompt('?');
     await page.keyboard.press('Tab');
@@ -1265,6 +1409,10 @@ group('desktop', () => {
 
 group('touch', () => {
     test('a whole game by touch alone', () => touchGame(browser, origin, errors));
+    describe('with a screen reader', () => {
+        test('on a phone at 100%', () => screenReader(browser, origin, errors, 1));
+        test('on a phone at 200%', () => screenReader(browser, origin, errors, 2));
+    });
     describe('every size', () => {
         for (const size of sizes) test(size.name, () => atSize(browser, origin, errors, size));
     });

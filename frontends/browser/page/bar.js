@@ -48,7 +48,11 @@ page.ended = function () {
     typing.blur();  // the keyboard closes, and the bar with the restart returns
     root.classList.add('over');
     document.getElementById('help').hidden = true;
-    document.getElementById('again').hidden = false;
+    const again = document.getElementById('again');
+    again.hidden = false;
+    whole = held = '';
+    showText();
+    news.textContent = again.textContent;  // the end, told
 };
 document.getElementById('again').addEventListener('click', function (event) {
     event.preventDefault();
@@ -95,9 +99,6 @@ page.text = function (key, value) {
 };
 
 page.ready = function () {
-    unicode = [];
-    for (let code = 0; code < 256; ++code) unicode.push(String.fromCodePoint(Module._ruhalo_unicode(code)));
-    showText(page.shown.cells);
     runtimeReady = true;
     // On a desktop the field has the focus from the start (on a touch screen
     // that would open the keyboard at the title).

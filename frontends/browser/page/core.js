@@ -31,7 +31,9 @@ const page = {
 };
 
 page.takePress = function () {
-    return presses.length ? presses.shift() : null;
+    if (!presses.length) return null;
+    announced();
+    return presses.shift();
 };
 
 page.wait = function (timeoutMs) {
@@ -48,20 +50,22 @@ page.wait = function (timeoutMs) {
     });
 };
 
+// At most as many presses as the core's queue takes: beyond them a paste
+// into the field is dropped as it arrives, with one beep.
+let overflowed = false;
+function queueFull() {
+    if (presses.length < QUEUE_CAPACITY) return (overflowed = false);
+    if (!overflowed) page.beep();
+    return (overflowed = true);
+}
 function press(bytes) {
+    if (queueFull()) return;
     presses.push(bytes);
     if (wake) wake();
 }
 
-page.waitingFor = function (what) {
-    const before = lastWait;
+page.waitingFor = function (what, whole, fresh, name) {
     lastWait = what;
     nameField(what);
-    // The screen's text follows at each wait but the title's frames after its
-    // first: an animation touches no layout.
-    if (what !== WAIT.FRAME || before !== WAIT.FRAME) showText(page.shown.cells);
-    if (what === WAIT.LINE || what === WAIT.KEY || what === WAIT.PAUSE ||
-        (what === WAIT.FRAME && before !== WAIT.FRAME)) {
-        announce();
-    }
+    announce(what, whole, fresh, name);
 };

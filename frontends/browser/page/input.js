@@ -63,6 +63,7 @@ function send(bytes) {
 function sendText(typed) {
     if (!typed) return;
     for (const ch of typed.replace(/\r\n/g, '\n')) {  // CRLF is one Enter
+        if (queueFull()) return;
         if (ch === '\n' || ch === '\r') {
             send([PLAIN.Enter]);
             continue;

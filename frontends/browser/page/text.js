@@ -1,30 +1,29 @@
-// The screen's text: its rows on the page (for screen readers always, on the
-// screen in the text view), the announcements of what is new, and the text
-// field's name.
+// The screen's text: its lines on the page (for screen readers always, on
+// the screen in the text view), the announcements of what is new, and the
+// text field's name.
 
 const text = document.getElementById('text');
+const screenLines = document.getElementById('lines');
 const news = document.getElementById('news');
 
-// The screen's text, row by row, as Unicode: the module's code page 437
-// glyphs through its own table (filled once the module is ready).
-const rows = [];
-const rowText = [];
-for (let r = 0; r < ROWS; ++r) {
-    rows.push(text.appendChild(document.createElement('div')));
-    rowText.push('');
-}
-let unicode = null;
-function showText(cells) {
-    if (!unicode) return;
-    for (let r = 0; r < ROWS; ++r) {
-        let line = '';
-        for (let c = 0; c < COLS; ++c) line += unicode[cells[(r * COLS + c) * 2]];
-        line = line.replace(/ +$/, '');
-        if (line !== rowText[r]) {
-            rowText[r] = line;
-            rows[r].textContent = line;
-        }
+// The screen's text as the game reads it out at each wait: one line a text,
+// the choices together, no decoration (the core's reading, the plain text's
+// rule), each status field's line after a \x1f. The end of it that the live
+// region holds for now (after the lines, in the same region) is left out of
+// the lines, so the page read through has each text once. A line is touched
+// only when it changes, so the title's turning border changes nothing here.
+const shownLines = [];
+let whole = '';
+let held = '';
+function showText() {
+    const shown = held && whole.endsWith(held) ? whole.slice(0, whole.length - held.length) : whole;
+    const wanted = shown.replace(/\x1f/g, '').split('\n');
+    if (wanted[wanted.length - 1] === '') wanted.pop();
+    for (let i = 0; i < wanted.length; ++i) {
+        if (i === shownLines.length) shownLines.push(screenLines.appendChild(document.createElement('div')));
+        if (shownLines[i].textContent !== wanted[i]) shownLines[i].textContent = wanted[i];
     }
+    while (shownLines.length > wanted.length) screenLines.removeChild(shownLines.pop());
 }
 
 // The text field's names; the module gives them in the game's language.
@@ -34,20 +33,33 @@ function nameField(what) {
     if (typing.getAttribute('aria-label') !== label) typing.setAttribute('aria-label', label);
 }
 
-let announcedRows = [];
-// What is new on the screen since the last announcement, once, as the
-// game begins to wait: rows that changed and hold a letter or a digit,
-// their drawing characters and runs of blanks left out. The title is told
-// at its first frame only; the one-second pause waits for time, not the
-// player, and a typed line is not read back (the prompt is one wait).
-function announce() {
-    const lines = [];
-    for (let r = 0; r < ROWS; ++r) {
-        if (rowText[r] === announcedRows[r] || !/[0-9A-Za-z\u00c0-\u024f]/.test(rowText[r])) continue;
-        lines.push(rowText[r].replace(/[\u2500-\u259f]/g, ' ').replace(/\s+/g, ' ').trim());
+// What is new at a wait, told once, as plain text writes it (the prompt and
+// the cues are the field's name): a new screen whole, a menu come back as it
+// was told last by its name and the status fields that changed, else what
+// the screen added. As the player answers it goes back among the lines.
+const menus = new Map();
+function announce(what, now, fresh, name) {
+    let told = fresh;
+    if (what === WAIT.LINE && fresh === now) {
+        // A menu by its texts, its fields' values left out.
+        const menu = now.replace(/\x1f(.*) \S+$/gm, '$1');
+        const before = menus.get(menu);
+        const lines = now.split('\n');
+        menus.set(menu, lines);
+        if (before && name) told = [name].concat(lines.filter((line, i) => line !== before[i])).join('\n');
     }
-    announcedRows = rowText.slice();
-    if (lines.length) news.textContent = lines.join('\n');
+    whole = now;
+    if (told.trim()) {
+        held = told === fresh ? fresh : '';
+        news.textContent = told.replace(/\x1f/g, '').trim();
+    }
+    showText();
+}
+function announced() {
+    if (!news.textContent) return;
+    news.textContent = '';
+    held = '';
+    showText();
 }
 
 // The text view: the screen's text on the page, large, in place of the picture.

@@ -1,0 +1,70 @@
+// What a screen says, as its screens print it: each text with what it is, in
+// the screen's order, and the kind of wait that follows. The display port
+// gets it with every wait, beside the grid, for the front ends that read a
+// screen out rather than show it (plain lines, a screen reader's text).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ruhalo {
+
+// What the game waits for each time it stops to read the keyboard.
+// The values are fixed: the page's script gets them by number.
+enum class Wait {
+    kLine = 0,        // the typed-line prompt, once per "? "
+    kKey = 1,         // a key wait: the key is used up
+    kPause = 2,       // a pause without a time limit: the key stays queued
+    kTimedPause = 3,  // the one-second pause
+    kFrame = 4,       // the title's wait for its next frame
+};
+
+enum class Role {
+    kMessage,     // what the screen tells: a message, the news
+    kChoice,      // a menu entry, with the key that chooses it
+    kStatus,      // a status field: a label and its value
+    kCaption,     // a caption of the picture: the map's buildings
+    kDecoration,  // the picture itself: blocks, the banner, the stars
+    kPrompt,      // the prompt's "? "
+    kTyped,       // the line typed at the prompt, once it is ended
+};
+
+struct ReadText {
+    Role role = Role::kMessage;
+    std::string text;   // UTF-8, as the screen shows it, its outer blanks dropped
+                        // (a choice's begins with its key and " = ")
+    std::string value;  // a status field's value, in the numeric output form
+    bool operator==(const ReadText&) const = default;
+};
+
+struct Reading {
+    std::vector<ReadText> texts;  // since the screen was last cleared
+    std::string name;             // what names the screen, where no text of it does
+    std::size_t fresh = 0;        // the first text printed since the wait before
+    bool cleared = true;          // the screen was cleared since the wait before
+    Wait wait = Wait::kFrame;
+};
+
+// The texts that say something, from `first` on, as lines (each ended by a
+// line feed) to be spoken or shown on a braille line: the choices together,
+// each on its line, where the first of them stands; status fields as "label
+// value"; no captions (the map's choices name the same places), no
+// decoration, no prompt; the grave accents that mark a word dropped and runs
+// of blanks made one. `fieldMark` comes before each status field's line (a
+// page tells them apart by it).
+std::string spokenLines(const Reading& reading, std::size_t first = 0,
+                        std::string_view fieldMark = {});
+
+// One text as those lines have it.
+std::string spokenText(const ReadText& text);
+
+// What names the screen in a line: its name, or else its first message.
+std::string readingName(const Reading& reading);
+
+// The block and shade characters (█ ▀ ▄ ▌ ▐ ░ ▒ ▓) as code page 437 codes:
+// pictures, not text.
+bool isBlockOrShade(unsigned char code);
+
+}  // namespace ruhalo
