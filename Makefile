@@ -22,7 +22,7 @@ WEB ?= build-web
 WEB_PORT ?= 8000
 WEB_FLAGS ?= -DCMAKE_BUILD_TYPE=MinSizeRel -DRUHALO_WERROR=ON
 # Every file the page loads (its budget is 120 KB together).
-WEB_PAGE_FILES := index.html ruhalo.js ruhalo.wasm sw.js manifest.webmanifest icon.svg icon-192.png icon-512.png
+WEB_PAGE_FILES := index.html ruhalo.js ruhalo.wasm sw.js manifest.webmanifest icon.svg icon-192.png
 # Debian's emscripten finds its JavaScript tools (acorn) only through NODE_PATH.
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 # The browser test's driver, pinned by tests/web/package-lock.json.

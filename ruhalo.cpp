@@ -34,14 +34,15 @@ public:
         shown_.present(grid, mark);
     }
     void beep() override { shown_.beep(); }
-    void waiting(Wait what) override
+    void waiting(const Reading& reading) override
     {
+        const Wait what = reading.wait;
         const bool forPlayer = what == Wait::kLine || what == Wait::kKey || what == Wait::kPause;
         if (forPlayer && !pending_.empty() && console_->rolls() == rollsAtStart_) {
             keep_(pending_);
         }
         pending_.clear();
-        shown_.waiting(what);
+        shown_.waiting(reading);
     }
 
     void screenBegins(const Game& game, Next screen)

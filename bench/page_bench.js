@@ -155,7 +155,7 @@ async function main() {
         });
         await sleep(500);
         const own = ['index.html', 'ruhalo.js', 'ruhalo.wasm', 'sw.js', 'manifest.webmanifest', 'icon.svg',
-                     'icon-192.png', 'icon-512.png'].reduce((sum, f) => sum + fs.statSync(path.join(site, f)).size, 0);
+                     'icon-192.png'].reduce((sum, f) => sum + fs.statSync(path.join(site, f)).size, 0);
         row('a first visit: bytes downloaded (the page\'s own)', `${own}`, `${bytes} (${(bytes / own).toFixed(3)}x)`);
         await visit.close();
         fs.rmSync(profile, {recursive: true, force: true});

@@ -723,16 +723,6 @@ async function touchGame(browser, origin, errors) {
     await devtools.send('Input.insertText', {text: '\r\n'});
     s = await settlePrompt('?');
     check(promptRow(s) === '?' && screenText(s).includes('Poliisilaitos'), 'CRLF: one Enter');
-    // Held, the row's Backspace repeats.
-    await androidType('abcdef');
-    await settlePrompt('? abcdef');
-    const back = await page.locator('#keys button[data-key="Backspace"]').boundingBox();
-    await page.mouse.move(back.x + back.width / 2, back.y + back.height / 2);
-    await page.mouse.down();
-    await sleep(900);
-    await page.mouse.up();
-    s = await state();
-    check(promptRow(s).length < '? abcdef'.length - 1, `the row's Backspace repeats while held: "${promptRow(s)}"`);
     await keyRow('Escape');
     await settlePrompt('?');
 
@@ -1218,7 +1208,7 @@ async function damagedSaves(browser, errors) {
 
 // The bytes of every file the page loads (its budget), from the site.
 const pageBytes = () => ['index.html', 'ruhalo.js', 'ruhalo.wasm', 'sw.js', 'manifest.webmanifest', 'icon.svg',
-                         'icon-192.png', 'icon-512.png'].reduce((sum, file) => sum + fs.statSync(path.join(site, file)).size, 0);
+                         'icon-192.png'].reduce((sum, file) => sum + fs.statSync(path.join(site, file)).size, 0);
 
 // The caches' names and whether this build's holds a file, seen from the page.
 const cacheHas = (file) => page.evaluate(async (name) => {

@@ -205,11 +205,6 @@ function tapped() {
         }
         typing.focus({preventScroll: true});
     }
-    // The tap is taken: the stage's edge lights up at once (the title answers
-    // at its next frame), unless the player asks for less motion.
-    if (stage.animate && !matchMedia('(prefers-reduced-motion: reduce)').matches) {
-        stage.animate([{boxShadow: 'inset 0 0 0 3px #555'}, {boxShadow: 'none'}], 250);
-    }
     send(TAP);
 }
 stage.addEventListener('mousedown', keepFocus);
@@ -218,32 +213,13 @@ text.addEventListener('click', function () {
     if (!window.getSelection || String(window.getSelection()) === '') tapped();
 });
 // The touch screen's key row: each button sends its key's keystroke, as the
-// physical key would, after the word being composed; the editing keys repeat
-// while held, as a keyboard's do.
-const repeats = new Set(['Backspace', 'Delete', 'ArrowLeft', 'ArrowRight']);
+// physical key would, after the word being composed.
 Array.prototype.forEach.call(document.querySelectorAll('#keys button'), function (button) {
-    const name = button.dataset.key;
-    const bytes = namedKey(name);
-    let held = 0;
-    function release() {
-        clearTimeout(held);
-        held = 0;
-    }
-    function again(delay) {
-        held = setTimeout(function () {
-            send(bytes);
-            again(60);
-        }, delay);
-    }
+    const bytes = namedKey(button.dataset.key);
     button.addEventListener('mousedown', keepFocus);
-    button.addEventListener('pointerdown', function (event) {
-        event.preventDefault();
+    button.addEventListener('click', function () {
         wakeAudio();
         if (composing) finishComposition(composition);
         send(bytes);
-        if (repeats.has(name)) again(500);
-    });
-    ['pointerup', 'pointercancel', 'pointerleave'].forEach(function (type) {
-        button.addEventListener(type, release);
     });
 });
