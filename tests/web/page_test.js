@@ -460,6 +460,15 @@ async function checkIdle(name, quietMs) {
               `${JSON.stringify(workAfter)}`);
 }
 
+// From the title, by keys, through the introduction to the map.
+async function toMap() {
+    await settle('timer', 'Roruvod');
+    await page.keyboard.press('x');
+    await settle('key', 'uuden Roruvod-pelin');
+    await page.keyboard.press('Enter');
+    return settle('key', 'Poliisilaitos');
+}
+
 async function type(text) {
     for (const ch of text) await page.keyboard.press(ch === '\n' ? 'Enter' : ch);
 }
@@ -1069,11 +1078,7 @@ async function reloadKeeps(browser, origin, errors) {
                                               serviceWorkers: 'block'});
     page = await openPage(context, errors);
     await page.goto(origin + '/');
-    await settle('timer', 'Roruvod');
-    await page.keyboard.press('x');
-    await settle('key', 'uuden Roruvod-pelin');
-    await page.keyboard.press('Enter');
-    await settle('key', 'Poliisilaitos');
+    await toMap();
     // Two hidden hires, so that the Don cannot end the game.
     await type('tuli miehet\n');
     await settle('key', 'Roruvod :   1');
@@ -1118,11 +1123,7 @@ async function keptGame(browser, errors, hires) {
     page = await openPage(context, errors);
     await page.clock.setFixedTime(new Date('2026-06-01T12:00:00Z'));
     await page.goto(origin + '/');
-    await settle('timer', 'Roruvod');
-    await page.keyboard.press('x');
-    await settle('key', 'uuden Roruvod-pelin');
-    await page.keyboard.press('Enter');
-    await settle('key', 'Poliisilaitos');
+    await toMap();
     for (let n = 1; n <= hires; ++n) {
         await type('tuli miehet\n');
         await settle('key', `Roruvod :   ${n}`);
@@ -1260,11 +1261,7 @@ async function offline(launch, origin, errors) {
     await context.setOffline(true);
     const count = served.length;
     await page.reload();
-    await settle('timer', 'Roruvod');
-    await page.keyboard.press('x');
-    await settle('key', 'uuden Roruvod-pelin');
-    await page.keyboard.press('Enter');
-    await settle('key', 'Poliisilaitos');
+    await toMap();
     await comparePicture('offline-map');
     check(served.length === count, 'offline: nothing reached the server');
     const licence = await page.evaluate(async () => (await fetch('font-license.txt')).status);
@@ -1381,11 +1378,7 @@ group('desktop', () => {
                                                serviceWorkers: 'block'});
         page = await openPage(fine, errors);
         await page.goto(origin + '/');
-        await settle('timer', 'Roruvod');
-        await page.keyboard.press('x');
-        await settle('key', 'uuden Roruvod-pelin');
-        await page.keyboard.press('Enter');
-        await settle('key', 'Poliisilaitos');
+        await toMap();
         const scale = await page.evaluate(
             () => document.getElementById('screen').getBoundingClientRect().width * devicePixelRatio / 640);
         check(Math.abs(scale - 2) < 0.01, `at 1.25 device pixels a CSS pixel, the scale is 2, not ${scale}`);
