@@ -1,26 +1,38 @@
-# The commands of the README: `make play`, `make window`, `make test`, `make
-# package`, `make web` and `make bench`. Each first runs the setup step, which
-# installs missing Debian packages and is otherwise a no-op.
+# The commands of the README: `make play`, `make window`, `make web`, `make
+# test`, `make bench` and `make package`. Each first runs its own setup step
+# (scripts/setup.sh with the command's name), which installs the Debian
+# packages that command needs (scripts/packages.txt) and is otherwise silent.
 BUILD ?= build
 # The same core and tests with AddressSanitizer and UBSan, and the libFuzzer targets (clang).
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
-# Parallel jobs for the builds and the tests (JOBS=4 make test).
-JOBS ?= $(shell nproc)
-GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
-CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUHALO_WERROR=ON
-FUZZ_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14
-# Any sanitizer report ends the run with a failure.
-SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1 \
-    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-FUZZ_SECONDS ?= 600
-SOAK_DAYS ?= 1000000
-
 # The browser build: emscripten's CMake wrapper into its own folder; the site
 # lands in $(WEB)/site.
 WEB ?= build-web
 WEB_PORT ?= 8000
-WEB_FLAGS ?= -DCMAKE_BUILD_TYPE=MinSizeRel -DRUHALO_WERROR=ON
+# Parallel jobs for the builds and the tests (JOBS=4 make test).
+JOBS ?= $(shell nproc)
+
+# The builds are the presets of CMakePresets.json. In CI (CI=true) their CI
+# forms: warnings are errors, and a part whose packages are missing fails the
+# configure instead of being left out.
+IN_CI := $(filter true 1,$(CI))
+RELEASE_PRESET := $(if $(IN_CI),ci,release)
+DEV_PRESET := $(if $(IN_CI),ci-dev,dev)
+WEB_PRESET := $(if $(IN_CI),ci-web,web)
+FUZZ_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+    $(if $(IN_CI),-DRUHALO_WERROR=ON)
+
+# Any sanitizer report ends the run with a failure.
+SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1 \
+    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+# The sanitizers' run of the suite also runs it under a caller's environment
+# that a test must not depend on: each test sets what it needs.
+HOSTILE_ENV := -u LC_ALL -u LC_MESSAGES TERM=dumb LANGUAGE=en LANG=en_US.UTF-8 COLUMNS=10 LINES=5 NO_COLOR=1
+CTEST := ctest --output-on-failure --no-tests=error --parallel $(JOBS)
+FUZZ_SECONDS ?= 600
+SOAK_DAYS ?= 1000000
+
 # Every file the page loads (its budget is 120 KB together).
 WEB_PAGE_FILES := index.html ruhalo.js ruhalo.wasm sw.js manifest.webmanifest icon.svg icon-192.png
 # Debian's emscripten finds its JavaScript tools (acorn) only through NODE_PATH.
@@ -30,21 +42,30 @@ NODE_MODULES := tests/web/node_modules/.package-lock.json
 
 .PHONY: setup configure build play window test package bench clean asan fuzz-build fuzz soak check-floats web web-build
 
+# The packages of the command asked for: each command below names its own,
+# and the builds it needs inherit that name.
+SETUP = play
+window: SETUP = window
+web web-build: SETUP = web
+test asan fuzz-build fuzz soak check-floats: SETUP = test
+bench: SETUP = bench
+package: SETUP = package
+
 setup:
-	@bash scripts/setup.sh
+	@bash scripts/setup.sh $(SETUP)
 
 configure: setup
-	@cmake -S . -B $(BUILD) $(if $(wildcard $(BUILD)/CMakeCache.txt),,$(GENERATOR)) $(CMAKE_FLAGS) >/dev/null
+	@cmake --preset $(RELEASE_PRESET) -B $(BUILD) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) --parallel $(JOBS)
 
 asan: setup
-	@cmake -S . -B $(ASAN_BUILD) $(if $(wildcard $(ASAN_BUILD)/CMakeCache.txt),,$(GENERATOR)) $(CMAKE_FLAGS) -DRUHALO_SANITIZE=ON >/dev/null
+	@cmake --preset $(DEV_PRESET) -B $(ASAN_BUILD) >/dev/null
 	@cmake --build $(ASAN_BUILD) --parallel $(JOBS)
 
 fuzz-build: setup
-	@cmake -S fuzz -B $(FUZZ_BUILD) $(if $(wildcard $(FUZZ_BUILD)/CMakeCache.txt),,$(GENERATOR)) $(FUZZ_FLAGS) >/dev/null
+	@cmake -S fuzz -B $(FUZZ_BUILD) $(FUZZ_FLAGS) >/dev/null
 	@cmake --build $(FUZZ_BUILD) --parallel $(JOBS)
 
 # Only the program itself: a first game need not wait for the tests' build.
@@ -57,9 +78,9 @@ window: configure
 	@./$(BUILD)/ruhalo-window
 
 test: build asan fuzz-build web-build $(NODE_MODULES)
-	@ctest --test-dir $(BUILD) --output-on-failure --parallel $(JOBS)
-	@$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure --parallel $(JOBS)
-	@ctest --test-dir $(FUZZ_BUILD) --output-on-failure --parallel $(JOBS)
+	@$(CTEST) --test-dir $(BUILD)
+	@env $(HOSTILE_ENV) $(SANITIZER_ENV) $(CTEST) --test-dir $(ASAN_BUILD)
+	@$(CTEST) --test-dir $(FUZZ_BUILD)
 
 # Each fuzz target for FUZZ_SECONDS, one after the other, growing the corpus in $(FUZZ_BUILD).
 fuzz: fuzz-build
@@ -74,7 +95,7 @@ check-floats: build
 	@./$(BUILD)/fuzz/ruhalo_check_floats
 
 web-build: setup
-	@$(WEB_ENV) emcmake cmake -S . -B $(WEB) $(if $(wildcard $(WEB)/CMakeCache.txt),,$(GENERATOR)) $(WEB_FLAGS) >/dev/null
+	@$(WEB_ENV) emcmake cmake --preset $(WEB_PRESET) -B $(WEB) >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB) --parallel $(JOBS)
 	@echo "Page: $$(cd $(WEB)/site && cat $(WEB_PAGE_FILES) | wc -c) bytes in $(WEB)/site (every file the page loads)"
 

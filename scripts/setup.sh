@@ -1,51 +1,74 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the game and the tests need, and
-# nothing when they are all there. Safe to run any number of times.
+# Installs the Debian packages that one command of the Makefile needs, as
+# scripts/packages.txt lists them: only those missing, as root or through sudo,
+# and nothing, silently, when all are there. Safe to run any number of times.
+#   scripts/setup.sh COMMAND             play, window, web, bench, package or test
+#   scripts/setup.sh --dry-run COMMAND   the packages it would install, one a line
+#   scripts/setup.sh --list COMMAND      every package COMMAND needs, one a line
 set -euo pipefail
 
-packages=(
-    cmake ninja-build g++ make pkg-config
-    libncurses-dev ncurses-term
-    googletest libgtest-dev
-    tmux
-    libvterm-dev  # the terminal emulator the end-to-end tests run the program in
-    clang-14            # the libFuzzer targets under fuzz/
-    libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes for clang
-    gettext     # xgettext, msgfmt, msgmerge: the translations' template and checks (po/)
-    libsdl2-dev           # the window front end
-    librsvg2-bin          # rsvg-convert draws the window's icon from the SVG at build time
-    xfonts-terminus-dos   # the window's code page 437 font, converted at build time
-    xvfb xdotool imagemagick  # the window test: a virtual screen, typed keys, screenshots
-    libx11-dev            # the window test's helper that closes the window
-    file                  # lets CPack work out the .deb's run-time dependencies
-    dpkg-dev              # dpkg-shlibdeps, for the same
-    lintian               # checks the .deb in the package test
-    desktop-file-utils    # desktop-file-validate, for the desktop entry
-    appstream             # appstreamcli validate, for the metainfo
-    man-db                # man -l, to render the manual page
-    groff-base            # groff, behind man
-    libbenchmark-dev      # make bench: the core's benchmarks
-    emscripten  # the browser build: the core compiled to WebAssembly (with clang 14 and node-acorn)
-    chromium    # the browser test loads the page in it, headless
-    nodejs      # runs the browser test's driver
-    binaryen    # wasm-opt: one more round of size passes over the page's module
-    terser      # shortens the page's loader after the link
-)
+here=$(cd "$(dirname "$0")" && pwd)
+list=$here/packages.txt
+usage="usage: setup.sh [--dry-run | --list] COMMAND"
+
+mode=install
+case ${1:-} in
+--dry-run) mode=dry-run; shift ;;
+--list) mode=list; shift ;;
+esac
+[ $# -eq 1 ] || { echo "$usage" >&2; exit 2; }
+
+# The packages of a command, with those of the commands it takes in, each once.
+declare -A taken=()
+packages=()
+collect()
+{
+    local command=$1 name words word found=0
+    while read -r name words; do
+        [ "$name" = "$command" ] || continue
+        found=1
+        for word in $words; do
+            if [ "${word#@}" != "$word" ]; then
+                collect "${word#@}"
+            elif [ -z "${taken[$word]:-}" ]; then
+                taken[$word]=1
+                packages+=("$word")
+            fi
+        done
+    done < <(sed 's/#.*//' "$list")
+    [ "$found" = 1 ] || { echo "setup.sh: no command \"$command\" in $list" >&2; exit 2; }
+}
+collect "$1"
+
+if [ "$mode" = list ]; then
+    printf '%s\n' "${packages[@]#\?}"
+    exit 0
+fi
+
+# One query for them all; dpkg-query names only the packages it knows.
+names=()
+for p in "${packages[@]}"; do [ "${p#\?}" = "$p" ] && names+=("$p"); done
+declare -A installed=()
+while read -r name status; do
+    [ "$status" = "install ok installed" ] && installed[$name]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${names[@]}" 2>/dev/null || true)
 
 missing=()
 for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    if [ "${p#\?}" != "$p" ]; then
+        command -v "${p#\?}" >/dev/null || missing+=("${p#\?}")
+    elif [ -z "${installed[$p]:-}" ]; then
         missing+=("$p")
     fi
 done
-# npm installs the browser test's driver. Debian ships it apart from nodejs; a
-# Node.js from elsewhere brings its own (and conflicts with Debian's npm).
-if ! command -v npm >/dev/null; then
-    missing+=(npm)
-fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
+if [ "$mode" = dry-run ]; then
+    printf '%s\n' "${missing[@]}"
+    exit 0
+fi
+
+echo "make $1 installs: ${missing[*]}"
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
     if ! command -v sudo >/dev/null; then

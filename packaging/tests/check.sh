@@ -16,6 +16,11 @@ source=$(cd "$3" && pwd)
 has_terminal=$4
 has_window=$5
 app_id=fi.ruhalo.Ruhalo
+# The checks set what they need and take nothing from the caller's
+# environment: with TERM=dumb the program would play plain text where a check
+# expects the refusal of a missing terminal.
+export TERM=xterm-256color LANG=C.UTF-8 LANGUAGE=fi
+unset LC_ALL LC_MESSAGES COLUMNS LINES NO_COLOR COLORTERM
 
 tmp=$(mktemp -d)
 sock=$tmp/tmux.sock
@@ -268,10 +273,9 @@ check_install_and_play()
     install_into "$prefix"
     play "$prefix/bin/ruhalo"
     # Without a terminal it does not start: status 1 and a word on standard error
-    # (under a full terminal type: the caller's TERM=dumb would choose plain text).
+    # (under the full terminal type set above: TERM=dumb would choose plain text).
     local status=0
-    TERM=xterm-256color timeout 20 "$prefix/bin/ruhalo" </dev/null >"$tmp/out" 2>"$tmp/err" ||
-        status=$?
+    timeout 20 "$prefix/bin/ruhalo" </dev/null >"$tmp/out" 2>"$tmp/err" || status=$?
     [ "$status" = 1 ] || fail "without a terminal, ruhalo ended with status $status, not 1"
     [ -s "$tmp/err" ] || fail "without a terminal, ruhalo said nothing on standard error"
     echo "without a terminal: status 1, \"$(head -1 "$tmp/err")\""

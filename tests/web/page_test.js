@@ -3,7 +3,8 @@
 // grid that the page reports at the same moment, the prompt's blinking cursor
 // seen on the screen in both its phases, no request outside the page's own
 // files, and no timer or animation frame pending while the game waits for a
-// key. CTest runs it as browser_page: make test installs its driver with
+// key. CTest runs it as browser_page_desktop, browser_page_touch and
+// browser_page_keeping, one group each: make test installs its driver with
 // npm ci in tests/web (playwright-core, pinned by its lockfile), and the test
 // serves the site on a free loopback port (at the top and from a folder). It
 // never skips: without the page, the driver or Chromium it fails and says
