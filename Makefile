@@ -34,7 +34,7 @@ FUZZ_SECONDS ?= 600
 SOAK_DAYS ?= 1000000
 
 # Every file the page loads (its budget is 120 KB together).
-WEB_PAGE_FILES := index.html ruhalo.js ruhalo.wasm sw.js manifest.webmanifest icon.svg icon-192.png icon-512.png
+WEB_PAGE_FILES := index.html ruhalo.js ruhalo.wasm sw.js manifest.webmanifest icon.svg icon-192.png
 # Debian's emscripten finds its JavaScript tools (acorn) only through NODE_PATH.
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 # The browser test's driver, pinned by tests/web/package-lock.json.
@@ -114,10 +114,12 @@ package: build
 	@cmake --build $(BUILD) --target package
 
 # The core's speed, then every whole-program figure beside its reference, as
-# one table (about a minute and a half: it runs the programs on pseudo-terminals of its own).
-bench: build
+# one table (about a minute and a half: it runs the programs on pseudo-terminals of its own),
+# then the page's figures in headless Chromium beside an empty page.
+bench: build web-build $(NODE_MODULES)
 	@./$(BUILD)/bench/ruhalo_core_bench
 	@./$(BUILD)/bench/ruhalo_perf $(BUILD)
+	@node bench/page_bench.js --site $(WEB)/site --chromium "$$(command -v chromium)"
 
 clean:
 	@rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB)

@@ -291,6 +291,7 @@ void Console::waitUntil(std::chrono::milliseconds steadyDeadline)
 
 int Console::roll(int k)
 {
+    ++rolls_;
     random_ = reseedFromClock(random_, clockSeconds(clock_.hundredthsSinceMidnight()));
     random_ = nextRandom(random_);
     return scaleRoll(random_, k);

@@ -78,6 +78,8 @@ public:
     int color() const { return color_; }
     std::size_t queued() const { return queue_.size(); }
     std::uint32_t randomState() const { return random_; }
+    // How many draws the game has made (each reseeds from the clock).
+    std::uint64_t rolls() const { return rolls_; }
     void setRandomState(std::uint32_t state) { random_ = state & 0xFFFFFF; }
     std::optional<CursorMark> cursorMark() const { return mark_; }
     // The wait the console is in or was last in.
@@ -113,6 +115,7 @@ private:
     std::uint8_t color_ = 15;
     std::deque<std::string> queue_;
     std::uint32_t random_ = kRandomStart;
+    std::uint64_t rolls_ = 0;
     std::optional<CursorMark> mark_;
 
     bool dirty_ = true;

@@ -12,9 +12,18 @@ namespace {
 // is not read.
 constexpr std::string_view kHeader = "ruhalo-snapshot 1\n";
 
+// Past every count a game reaches (the money grows by at most a few thousand
+// a day) and below where a float stops holding whole numbers apart by much.
+constexpr float kLarge = 1e10f;
+
+// A number and the values a game can give it: whole numbers from least to
+// most, or for a flag only kNo and kYes.
 struct NumberField {
     std::string_view name;
     float GameState::*field;
+    float least = 0;
+    float most = kLarge;
+    bool flag = false;
 };
 struct TextField {
     std::string_view name;
@@ -27,23 +36,26 @@ constexpr NumberField kNumbers[] = {
     {"henchmen", &GameState::henchmen},
     {"incomeSources", &GameState::incomeSources},
     {"mafiosoRating", &GameState::mafiosoRating},
-    {"day", &GameState::day},
-    {"tobaccoShare", &GameState::tobaccoShare},
-    {"ownsParlour", &GameState::ownsParlour},
-    {"donJailed", &GameState::donJailed},
-    {"pizzeriaPays", &GameState::pizzeriaPays},
-    {"barPays", &GameState::barPays},
-    {"noodlesPay", &GameState::noodlesPay},
-    {"ownsDog", &GameState::ownsDog},
-    {"dogHp", &GameState::dogHp},
-    {"bulldogHp", &GameState::bulldogHp},
-    {"eventRoll", &GameState::eventRoll},
-    {"heistRoll", &GameState::heistRoll},
-    {"dogRoll", &GameState::dogRoll},
-    {"bulldogRoll", &GameState::bulldogRoll},
-    {"titleFrame", &GameState::titleFrame},
-    {"titleRow", &GameState::titleRow},
-    {"titlePhase", &GameState::titlePhase},
+    {"day", &GameState::day, 1},
+    {"tobaccoShare", &GameState::tobaccoShare, kNo, kYes, true},
+    {"ownsParlour", &GameState::ownsParlour, kNo, kYes, true},
+    {"donJailed", &GameState::donJailed, kNo, kYes, true},
+    {"pizzeriaPays", &GameState::pizzeriaPays, kNo, kYes, true},
+    {"barPays", &GameState::barPays, kNo, kYes, true},
+    {"noodlesPay", &GameState::noodlesPay, kNo, kYes, true},
+    {"ownsDog", &GameState::ownsDog, kNo, kYes, true},
+    // The fights start at 60 and take 20 a hit.
+    {"dogHp", &GameState::dogHp, 0, 60},
+    {"bulldogHp", &GameState::bulldogHp, 0, 60},
+    // Draws of 7, 4, 3 and 3.
+    {"eventRoll", &GameState::eventRoll, 0, 6},
+    {"heistRoll", &GameState::heistRoll, 0, 3},
+    {"dogRoll", &GameState::dogRoll, 0, 2},
+    {"bulldogRoll", &GameState::bulldogRoll, 0, 2},
+    // The title's loops: five frames, rows 2 to 21, five phases (each one past its end).
+    {"titleFrame", &GameState::titleFrame, 0, 6},
+    {"titleRow", &GameState::titleRow, 0, 22},
+    {"titlePhase", &GameState::titlePhase, 0, 4},
 };
 constexpr TextField kTexts[] = {
     {"titleStars", &GameState::titleStars},
@@ -219,7 +231,7 @@ std::string saveSnapshot(const Game& game, Next screen)
 
 Next restoreSnapshot(Game& game, std::string_view text)
 {
-    if (text.substr(0, kHeader.size()) != kHeader) return {};
+    if (text.size() > kSnapshotLimit || text.substr(0, kHeader.size()) != kHeader) return {};
     text.remove_prefix(kHeader.size());
 
     GameState state;
@@ -269,6 +281,15 @@ Next restoreSnapshot(Game& game, std::string_view text)
     }
     if (seen != (kFieldCount == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << kFieldCount) - 1)) {
         return {};
+    }
+
+    // Values no game can give its fields.
+    for (const auto& number : kNumbers) {
+        const float value = state.*number.field;
+        const bool fits = number.flag ? value == kNo || value == kYes
+                                      : value >= number.least && value <= number.most &&
+                                            value == std::trunc(value);
+        if (!fits) return {};
     }
 
     game.state = std::move(state);

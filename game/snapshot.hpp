@@ -4,6 +4,7 @@
 // next start.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,12 +12,18 @@
 
 namespace ruhalo {
 
+// The most bytes a snapshot takes: every line typed at a menu at its longest,
+// each of its bytes escaped, with room to spare. Anything longer is refused
+// before it is read.
+constexpr std::size_t kSnapshotLimit = 8192;
+
 // The game as it stands when `screen` is about to run.
 std::string saveSnapshot(const Game& game, Next screen);
 
 // Puts a snapshot's record, generator and colour into the game and returns its
-// screen. Text that is not a whole snapshot of this program (damaged, cut
-// short, from another version) changes nothing and returns an empty Next.
+// screen. Text that is not a whole snapshot of this program (too long,
+// damaged, cut short, from another version, or holding a value no game can
+// reach) changes nothing and returns an empty Next.
 Next restoreSnapshot(Game& game, std::string_view text);
 
 }  // namespace ruhalo

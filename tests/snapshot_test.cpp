@@ -22,12 +22,12 @@ TEST(Snapshot, RestoresEveryFieldExactly)
     Ports a;
     GameState& s = a.game.state;
     newGame(s);
-    s.money = 1234.5f;
+    s.money = 123456792;  // past the whole numbers written as digits
     s.henchmen = 3;
-    s.day = -7;
+    s.day = 7;
     s.dogHp = -0.0f;
-    s.mafiosoRating = 1e30f;
-    s.heistRoll = 16777216;  // past the whole numbers written as digits
+    s.mafiosoRating = 16777216;
+    s.heistRoll = 3;
     s.choice = "tuli miehet";
     s.clubChoice = "%20=\n";
     s.hireChoice = "\x84\x94 ";  // code page 437: ä, ö
@@ -40,12 +40,12 @@ TEST(Snapshot, RestoresEveryFieldExactly)
     Ports b;
     EXPECT_EQ(restoreSnapshot(b.game, text), CityMap);
     const GameState& r = b.game.state;
-    EXPECT_EQ(r.money, 1234.5f);
+    EXPECT_EQ(r.money, 123456792);
     EXPECT_EQ(r.henchmen, 3);
-    EXPECT_EQ(r.day, -7);
+    EXPECT_EQ(r.day, 7);
     EXPECT_TRUE(std::signbit(r.dogHp));
-    EXPECT_EQ(r.mafiosoRating, 1e30f);
-    EXPECT_EQ(r.heistRoll, 16777216);
+    EXPECT_EQ(r.mafiosoRating, 16777216);
+    EXPECT_EQ(r.heistRoll, 3);
     EXPECT_EQ(r.choice, "tuli miehet");
     EXPECT_EQ(r.clubChoice, "%20=\n");
     EXPECT_EQ(r.hireChoice, "\x84\x94 ");
@@ -78,6 +78,14 @@ TEST(Snapshot, DamagedOrForeignTextIsRefused)
         {"last line unended", good.substr(0, good.size() - 1)},
         {"a field missing", replaced("money=1500\n", "")},
         {"a field twice", good + "money=1\n"},
+        {"longer than any game's",
+         replaced("choice=1", "choice=" + std::string(kSnapshotLimit, '1'))},
+        {"henchmen below none", replaced("henchmen=0", "henchmen=-5")},
+        {"day 0", replaced("day=1\n", "day=0\n")},
+        {"money past any game's", replaced("money=1500", "money=#7f7fffff")},
+        {"money in fractions", replaced("money=1500", "money=#44bb9000")},
+        {"a flag neither yes nor no", replaced("ownsDog=0", "ownsDog=50")},
+        {"a draw past its range", replaced("eventRoll=0", "eventRoll=7")},
         {"an unknown field", good + "gold=1\n"},
         {"a line without =", good + "money\n"},
         {"an unknown screen", replaced("screen=HotelLobby", "screen=Casino")},
@@ -104,39 +112,88 @@ TEST(Snapshot, DamagedOrForeignTextIsRefused)
     EXPECT_EQ(restoreSnapshot(b.game, good), HotelLobby);
 }
 
-// One run to the map through two hidden hires, its snapshots kept at each
-// screen; a second run from the map's last one shows the same map, and a
-// damaged one shows the title.
+// What a run keeps, each snapshot's screen beside it (empty: nothing to come back to).
+struct Kept {
+    std::vector<std::string> snapshots;
+    Keep keep()
+    {
+        return [this](std::string_view snapshot) { snapshots.emplace_back(snapshot); };
+    }
+    std::string screenOf(std::size_t i) const
+    {
+        const std::string& text = snapshots.at(i);
+        const auto at = text.find("\nscreen=");
+        return at == std::string::npos ? "" : text.substr(at + 8, text.find('\n', at + 1) - at - 8);
+    }
+    std::string lastScreen() const { return screenOf(snapshots.size() - 1); }
+};
+
+// One run to the map through two hidden hires keeps the introduction, then
+// the map at each prompt; a second run from the map's last one shows the same
+// map, and a damaged one is dropped and starts at the title.
 TEST(Snapshot, ARunStartedFromOneComesBackAtItsScreen)
 {
-    static std::vector<std::pair<std::string, std::string>> kept;
-    void (*const keep)(const Game&, Next) = [](const Game& game, Next screen) {
-        kept.emplace_back(screenName(screen), saveSnapshot(game, screen));
-    };
-    kept.clear();
+    Kept kept;
     Ports first;
     first.keys.type("x\rtuli miehet\rtuli miehet\r6\r2\r");
-    runRuhalo(first.display, first.keys, first.clock, {.atScreen = keep});
-    ASSERT_EQ(kept.front().first, "ProgramStart");
-    ASSERT_EQ(kept.back().first, "CityMap");
-    const std::string atMap = kept.back().second;
+    runRuhalo(first.display, first.keys, first.clock, {.keep = kept.keep()});
+    ASSERT_GE(kept.snapshots.size(), 2u);
+    EXPECT_EQ(kept.screenOf(0), "IntroScreen");  // the title is no point to come back to
+    ASSERT_EQ(kept.lastScreen(), "CityMap");
+    const std::string atMap = kept.snapshots.back();
     EXPECT_NE(atMap.find("henchmen=2\n"), std::string::npos) << atMap;
 
-    kept.clear();
+    Kept again;
     Ports second;
-    runRuhalo(second.display, second.keys, second.clock, {.snapshot = atMap, .atScreen = keep});
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(kept[0], (std::pair{std::string{"CityMap"}, atMap}));
+    runRuhalo(second.display, second.keys, second.clock, {.snapshot = atMap, .keep = again.keep()});
+    EXPECT_EQ(again.snapshots, std::vector<std::string>{atMap});
     EXPECT_EQ(second.display.dump(), first.display.dump());
     EXPECT_EQ(second.display.colors(3), first.display.colors(3));
     EXPECT_EQ(second.display.waits(), std::vector<Wait>{Wait::kLine});
 
-    kept.clear();
-    Ports damaged;
-    runRuhalo(damaged.display, damaged.keys, damaged.clock,
-              {.snapshot = atMap.substr(0, 100), .atScreen = keep});
-    ASSERT_FALSE(kept.empty());
-    EXPECT_EQ(kept[0].first, "ProgramStart");
+    for (const std::string& damaged :
+         {atMap.substr(0, 100), atMap + std::string(kSnapshotLimit, 'x')}) {
+        Kept dropped;
+        Ports third;
+        runRuhalo(third.display, third.keys, third.clock,
+                  {.snapshot = damaged, .keep = dropped.keep()});
+        ASSERT_FALSE(dropped.snapshots.empty());
+        EXPECT_EQ(dropped.snapshots[0], "") << "the damaged snapshot is dropped";
+        EXPECT_NE(third.display.waits().front(), Wait::kLine) << "a new game, from the title";
+    }
+}
+
+// Once the day is drawn its news is kept: a run from there, with the clock
+// elsewhere, shows the same news and comes to the same map. A farewell keeps
+// nothing to come back to.
+TEST(Snapshot, TheDaysNewsIsKeptOnceDrawn)
+{
+    for (int hundredths : {0, 1234567, 4529678, 8000000}) {
+        Kept kept;
+        Ports first;
+        first.clock.setHundredths(hundredths);
+        first.keys.type("x\rtuli miehet\rtuli miehet\r8\r");
+        runRuhalo(first.display, first.keys, first.clock, {.keep = kept.keep()});
+        const std::string news = kept.lastScreen();
+        EXPECT_TRUE(news.size() > 4 && news.substr(news.size() - 4) == "News") << news;
+        EXPECT_NE(kept.snapshots.back().find("day=2\n"), std::string::npos);
+
+        for (int elsewhere : {hundredths + 1, hundredths + 777}) {
+            Kept again;
+            Ports second;
+            second.clock.setHundredths(elsewhere);
+            runRuhalo(second.display, second.keys, second.clock,
+                      {.snapshot = kept.snapshots.back(), .keep = again.keep()});
+            EXPECT_EQ(second.display.dump(), first.display.dump()) << news;
+        }
+    }
+
+    Kept kept;
+    Ports quitting;
+    quitting.keys.type("x\rq\r\r");
+    runRuhalo(quitting.display, quitting.keys, quitting.clock, {.keep = kept.keep()});
+    ASSERT_FALSE(kept.snapshots.empty());
+    EXPECT_EQ(kept.snapshots.back(), "");
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 # cmake -DOUT=page.js -DPARTS=a.js,b.js -P join_page.cmake
 string(REPLACE "," ";" PARTS "${PARTS}")
 set(script "// The page around the game's module, joined by the build from its parts.\n")
-string(APPEND script "var ruhaloPage = (function () {\n'use strict';\n")
+string(APPEND script "var ruhaloPage = (function () {\n")
 foreach(part IN LISTS PARTS)
     file(READ ${part} body)
     get_filename_component(name ${part} NAME)

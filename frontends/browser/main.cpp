@@ -18,7 +18,6 @@
 #include "console/keys.hpp"
 #include "console/ports.hpp"
 #include "frontends/raster/raster.hpp"
-#include "game/snapshot.hpp"
 #include "ruhalo.hpp"
 
 namespace {
@@ -35,12 +34,18 @@ using ruhalo::KeyPress;
 // the cursor shown, the grid it shows as glyph and colour bytes per cell, row
 // by row, and the cursor mark (row 0 when none shows) with the 8x16 pixels of
 // its cell in the blink's hidden phase.
-EM_JS(void, pageShow, (const std::uint8_t* pixels, int pixelBytes, const std::uint8_t* cells,
-                       int cellBytes, int row, int col, int inserting, int color,
-                       const std::uint8_t* hidden, int hiddenBytes), {
-    ruhaloPage.show(HEAPU8.subarray(pixels, pixels + pixelBytes),
-                    HEAPU8.subarray(cells, cells + cellBytes), row, col, inserting, color,
-                    HEAPU8.subarray(hidden, hidden + hiddenBytes));
+// The box of cells that changed since the last picture comes last (columns
+// and rows from 0, the ends past them; empty when nothing changed).
+// The rows of the picture that changed (their bytes and where they start) and
+// the box of cells that changed since the last picture (columns and rows from
+// 0, the ends past them; empty when nothing changed) come last.
+EM_JS(void, pageShow, (const std::uint8_t* cells, int cellBytes, int row, int col, int inserting,
+                       int color, const std::uint8_t* hidden, int hiddenBytes,
+                       const std::uint8_t* pixels, int pixelBytes, int offset, int left, int top,
+                       int right, int bottom), {
+    ruhaloPage.show(HEAPU8.subarray(cells, cells + cellBytes), row, col, inserting, color,
+                    HEAPU8.subarray(hidden, hidden + hiddenBytes),
+                    HEAPU8.subarray(pixels, pixels + pixelBytes), offset, left, top, right, bottom);
 });
 
 EM_JS(void, pageBeep, (), { ruhaloPage.beep(); });
@@ -81,10 +86,11 @@ EM_JS(void, pageLanguages, (char* out, int size), {
     HEAPU8[out + n] = 0;
 });
 
-// The language the game plays in ("en", "fi") and what the switch says before
-// it starts a new game in the other one.
-EM_JS(void, pageLanguage, (const char* code, const char* switching), {
-    ruhaloPage.language(UTF8ToString(code), UTF8ToString(switching));
+// The language the game plays in ("fi", "en", ...), and one the page offers,
+// by its code and its own name.
+EM_JS(void, pageLanguage, (const char* code), { ruhaloPage.language(UTF8ToString(code)); });
+EM_JS(void, pageOffer, (const char* code, int length, const char* name), {
+    ruhaloPage.offer(UTF8ToString(code, length), UTF8ToString(name));
 });
 
 // One of the bar's texts, by its element's id, in the game's language.
@@ -98,14 +104,14 @@ EM_JS(void, pageWaiting, (int what, const char* whole, const char* fresh, const 
     ruhaloPage.waitingFor(what, UTF8ToString(whole), UTF8ToString(fresh), UTF8ToString(name));
 });
 
-// The game as the next screen begins (printable ASCII lines), kept by the page
-// when that screen waits at a menu's prompt; or nothing more to keep.
-EM_JS(void, pageSnapshot, (const char* text, int length), {
-    ruhaloPage.snapshot(String.fromCharCode.apply(null, HEAPU8.subarray(text, text + length)));
+// The game at a point it can come back to (printable ASCII lines), for the
+// page to keep for a reload; empty: nothing to come back to.
+EM_JS(void, pageKeep, (const char* text, int length), {
+    ruhaloPage.keep(length ? UTF8ToString(text, length) : "");
 });
-EM_JS(void, pageForget, (), { ruhaloPage.forget(); });
 
-// The snapshot this tab kept, if any: its length, then its bytes.
+// The snapshot this tab kept, if any (the page hands over none longer than a
+// snapshot can be): its length, then its bytes.
 EM_JS(int, pageSavedLength, (), { return ruhaloPage.saved().length; });
 EM_JS(void, pageSavedCopy, (char* out), {
     const text = ruhaloPage.saved();
@@ -141,26 +147,37 @@ constexpr PageWord kPageWords[] = {
     {"@key", ruhalo::N_("Jatka: paina näppäintä tai napauta")},
     {"again", ruhalo::N_("Peli päättyi. Aloita alusta")},
     {"font", ruhalo::N_("Fontti: Terminus (OFL-1.1)")},
-    // TRANSLATORS: the page's language switch, named in the language it switches to.
-    {"language", ruhalo::N_("In English")},
+    // TRANSLATORS: said in one line when the game this tab kept could not be
+    // a game (damaged, or too long), as a new one starts in its place.
+    {"notice", ruhalo::N_("Tallennettu peli oli vioittunut, joten uusi peli alkaa.")},
 };
 
-// The page's language and its bar's words; the game's rows are translated by
-// the core. Every text here and in the table is a literal, so its data ends in
-// a NUL, as the page's calls want.
+// The game in Finnish, named in Finnish: each catalogue names its own language
+// by this text's translation.
+// TRANSLATORS: this catalogue's language, named in itself as the page offers
+// it ("in English", "på svenska"); a button on its own in the page's bar.
+constexpr std::string_view kOwnName = ruhalo::N_("suomeksi");
+
+// The page's language and its bar's words (the game's rows are translated by
+// the core), and every language the build holds, for the page to offer. Every
+// text here and in the table is a literal, so its data ends in a NUL, as the
+// page's calls want.
 const ruhalo::Catalogue* choosePageLanguage()
 {
     char languages[256];
     pageLanguages(languages, sizeof languages);
     const ruhalo::Catalogue* catalogue = ruhalo::chooseCatalogue(languages, "", "", "");
-    const std::string_view switching =
-        catalogue ? ruhalo::translate(catalogue, ruhalo::N_("Uusi peli alkaa suomeksi..."))
-                  : ruhalo::N_("Uusi peli alkaa englanniksi...");
-    pageLanguage(catalogue ? "en" : "fi", switching.data());
+    pageLanguage(catalogue ? catalogue->language.data() : "fi");
     if (catalogue) {
         for (const PageWord& word : kPageWords) {
             pageText(word.id, ruhalo::translate(catalogue, word.text).data());
         }
+    }
+    pageOffer("fi", 2, kOwnName.data());
+    for (std::size_t i = 0; i < ruhalo::kCatalogueCount; ++i) {
+        const ruhalo::Catalogue& offered = ruhalo::kCatalogues[i];
+        pageOffer(offered.language.data(), static_cast<int>(offered.language.size()),
+                  ruhalo::translate(&offered, kOwnName).data());
     }
     return catalogue;
 }
@@ -174,30 +191,50 @@ class PageDisplay : public ruhalo::Display {
 public:
     void present(const Grid& grid, std::optional<CursorMark> mark) override
     {
-        // The canvas gets the picture with the cursor shown. The blink is the
-        // page's: over the cursor's cell it lays that cell as it is with the
-        // cursor hidden, shown every other 125 ms by a CSS animation, so no
-        // code runs for it.
-        raster::drawScreen(picture, grid, mark, false, raster::PixelOrder::kRgbaBytes);
+        // The cells that changed, the cursor's old and new cells with them.
+        Box changed;
+        std::size_t i = 0;
+        for (int r = 0; r < ruhalo::kRows; ++r) {
+            for (int c = 0; c < ruhalo::kCols; ++c) {
+                const auto& cell = grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+                if (cells_[i] != cell.glyph || cells_[i + 1] != cell.color) {
+                    changed.add(c, r);
+                }
+                cells_[i++] = cell.glyph;
+                cells_[i++] = cell.color;
+            }
+        }
+        if (shownMark_) changed.add(shownMark_->col - 1, shownMark_->row - 1);
+        if (mark) changed.add(mark->col - 1, mark->row - 1);
+        shownMark_ = mark;
+        // The canvas gets the picture with the cursor shown, drawn again only
+        // in the box that changed. The blink is the page's: over the cursor's
+        // cell it lays that cell as it is with the cursor hidden, shown every
+        // other 125 ms by a CSS animation, so no code runs for it.
+        // (The cells start as glyph 0 in black on the black picture, as a
+        // cell of the grid that holds them would be drawn.)
+        for (int r = changed.top; r < changed.bottom; ++r) {
+            for (int c = changed.left; c < changed.right; ++c) {
+                raster::drawCell(picture, grid, mark, false, r + 1, c + 1,
+                                 raster::PixelOrder::kRgbaBytes);
+            }
+        }
         if (mark) {
             keepHiddenCell(mark->row, mark->col);
             raster::drawCell(picture, grid, mark, true, mark->row, mark->col,
                              raster::PixelOrder::kRgbaBytes);
         }
         const auto* pixels = reinterpret_cast<const std::uint8_t*>(picture.data());
-        std::size_t i = 0;
-        for (const auto& row : grid) {
-            for (const auto& cell : row) {
-                cells_[i++] = cell.glyph;
-                cells_[i++] = cell.color;
-            }
-        }
+        const int rowBytes = raster::kWidth * raster::kCellHeight * 4;
+        const int offset = changed.top * rowBytes;
+        const int length = std::max(0, changed.bottom - changed.top) * rowBytes;
         const auto* hidden = reinterpret_cast<const std::uint8_t*>(hiddenCell_.data());
         const CursorMark none{0, 0, false, 0};
         const CursorMark& shown = mark ? *mark : none;
-        pageShow(pixels, static_cast<int>(sizeof picture), cells_.data(),
-                 static_cast<int>(cells_.size()), shown.row, shown.col, shown.inserting,
-                 shown.color, hidden, static_cast<int>(sizeof hiddenCell_));
+        pageShow(cells_.data(), static_cast<int>(cells_.size()), shown.row, shown.col,
+                 shown.inserting, shown.color, hidden, static_cast<int>(sizeof hiddenCell_),
+                 pixels + offset, length, offset, changed.left, changed.top, changed.right,
+                 changed.bottom);
     }
     void beep() override { pageBeep(); }
     void waiting(const ruhalo::Reading& reading) override
@@ -225,6 +262,20 @@ private:
         }
     }
 
+    // A box of cells, empty until a cell is added.
+    struct Box {
+        int left = ruhalo::kCols, top = ruhalo::kRows, right = 0, bottom = 0;
+        void add(int col, int row)
+        {
+            if (col < 0 || row < 0 || col >= ruhalo::kCols || row >= ruhalo::kRows) return;
+            left = std::min(left, col);
+            top = std::min(top, row);
+            right = std::max(right, col + 1);
+            bottom = std::max(bottom, row + 1);
+        }
+    };
+
+    std::optional<CursorMark> shownMark_;
     std::array<std::uint8_t, ruhalo::kRows * ruhalo::kCols * 2> cells_{};
     std::array<std::uint32_t, raster::kCellWidth * raster::kCellHeight> hiddenCell_{};
 };
@@ -285,21 +336,14 @@ int main()
     PageDisplay display;
     PageKeyboard keyboard;
     PageClock clock;
-    // A game this tab kept comes back where it was; the farewell and the game
-    // over keep nothing.
+    // A game this tab kept comes back where it was; the core says which points
+    // it can come back to.
     std::string saved(static_cast<std::size_t>(pageSavedLength()), '\0');
     if (!saved.empty()) pageSavedCopy(saved.data());
     const int status = ruhalo::runRuhalo(
         display, keyboard, clock,
-        {.catalogue = choosePageLanguage(),
-         .snapshot = saved,
-         .atScreen = [](const ruhalo::Game& game, ruhalo::Next screen) {
-             if (screen == ruhalo::FarewellScreen || screen == ruhalo::GameOverScreen) {
-                 pageForget();
-                 return;
-             }
-             const std::string text = ruhalo::saveSnapshot(game, screen);
-             pageSnapshot(text.data(), static_cast<int>(text.size()));
+        {.catalogue = choosePageLanguage(), .snapshot = saved, .keep = [](std::string_view text) {
+             pageKeep(text.data(), static_cast<int>(text.size()));
          }});
     // The game's last screen is not kept: the page shows a blank one.
     display.present(Grid{}, std::nullopt);

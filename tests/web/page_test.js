@@ -59,6 +59,7 @@
 const assert = require('node:assert/strict');
 const {after, before, describe, test} = require('node:test');
 const {execFileSync} = require('node:child_process');
+const crypto = require('node:crypto');
 const fs = require('node:fs');
 const http = require('node:http');
 const zlib = require('node:zlib');
@@ -78,10 +79,15 @@ const chromiumPath = option('--chromium', usage);
 // names another cache and whose page carries a mark.
 const folder = '/kansio/ruhalo';
 const served = [];
-const serverState = {down: false, nextBuild: false};
+const serverState = {down: false, stalled: false, nextBuild: false, bytes: 0};
+const stalledRequests = [];
 const server = http.createServer((request, response) => {
     if (serverState.down) {
         request.socket.destroy();
+        return;
+    }
+    if (serverState.stalled) {  // a network that never answers
+        stalledRequests.push(request);
         return;
     }
     const url = new URL(request.url, 'http://127.0.0.1');
@@ -95,11 +101,21 @@ const server = http.createServer((request, response) => {
     }
     let body = fs.readFileSync(path.join(site, entry[0]));
     if (serverState.nextBuild && entry[0] === 'sw.js') {
-        body = Buffer.from(body.toString().replace(/'ruhalo-[0-9a-f]+ '/, "'ruhalo-feedfacefeedface '"));
+        body = Buffer.from(body.toString().replace(/(['"])ruhalo-[0-9a-f]+ \1/, '"ruhalo-feedfacefeedface "'));
     } else if (serverState.nextBuild && entry[0] === 'index.html') {
         body = Buffer.from(body.toString().replace('<head>', '<head><meta name="build" content="next">'));
     }
-    response.writeHead(200, {'Content-Type': entry[1], 'Cache-Control': 'no-store'});
+    // As static servers do, each file says which version it is, and a
+    // browser that has that version is told so, with no body; every use must
+    // ask first (no-cache), so a browser offline has only the worker's cache.
+    const tag = '"' + crypto.createHash('sha256').update(body).digest('hex').slice(0, 16) + '"';
+    if (request.headers['if-none-match'] === tag) {
+        response.writeHead(304, {'ETag': tag, 'Cache-Control': 'no-cache'});
+        response.end();
+        return;
+    }
+    response.writeHead(200, {'Content-Type': entry[1], 'Cache-Control': 'no-cache', 'ETag': tag});
+    serverState.bytes += body.length;
     response.end(body);
 });
 
@@ -151,7 +167,9 @@ async function openPage(context, errors, scripts = []) {
 
 // The page's state as the test reads it, without scheduling anything in it.
 function state() {
-    return page.evaluate(() => ({
+    return page.evaluate(() => (typeof ruhaloPage === 'undefined' ? {  // the loader not yet run
+        waiting: '', over: false, text: new Array(2400).fill(32), mark: null, timers: window.__timers(),
+    } : {
         waiting: ruhaloPage.waiting,
         over: ruhaloPage.over,
         text: Array.from(ruhaloPage.shown.cells.filter((_, i) => i % 2 === 0)),
@@ -345,10 +363,12 @@ async function screenDiffers(pictures) {
         return {x: r.left, y: r.top, width: r.width, ratio: devicePixelRatio};
     });
     const k = Math.round(box.width * box.ratio / 640);
-    const left = Math.round(box.x * box.ratio) - k;
-    const top = Math.round(box.y * box.ratio) - k;
+    // The margin stops at the view's edge, where the picture may lie.
+    const left = Math.max(0, Math.round(box.x * box.ratio) - k);
+    const top = Math.max(0, Math.round(box.y * box.ratio) - k);
+    const margin = [Math.round(box.x * box.ratio) - left, Math.round(box.y * box.ratio) - top];
     const clip = {x: left / box.ratio, y: top / box.ratio,
-                  width: 642 * k / box.ratio, height: 482 * k / box.ratio};
+                  width: (640 * k + margin[0] + k) / box.ratio, height: (480 * k + margin[1] + k) / box.ratio};
     const {width, rgba: screen} = decodePng(await page.screenshot({clip}));
     const [sx, sy] = litCorner(screen, width);
     return pictures.map((picture) => {
@@ -364,7 +384,7 @@ async function screenDiffers(pictures) {
                 }
             }
         }
-        return {differing, shift: [x0 - k, y0 - k]};
+        return {differing, shift: [x0 - margin[0], y0 - margin[1]]};
     });
 }
 
@@ -439,6 +459,15 @@ async function checkIdle(name, quietMs) {
     check(JSON.stringify(workAfter) === JSON.stringify(work),
           `${name}: the page worked while it waited: ${JSON.stringify(work)} then ` +
               `${JSON.stringify(workAfter)}`);
+}
+
+// From the title, by keys, through the introduction to the map.
+async function toMap() {
+    await settle('timer', 'Roruvod');
+    await page.keyboard.press('x');
+    await settle('key', 'uuden Roruvod-pelin');
+    await page.keyboard.press('Enter');
+    return settle('key', 'Poliisilaitos');
 }
 
 async function type(text) {
@@ -675,6 +704,38 @@ async function touchGame(browser, origin, errors) {
     s = await settle('key', 'Roruvod :   2');
     check(promptRow(s) === '?', 'map: the second hire went through once');
 
+    // A word being composed shows at the prompt's cursor as it grows; the key
+    // row finishes it first ("ab" then the row's Backspace leaves "a").
+    await devtools.send('Input.imeSetComposition', {text: 'a', selectionStart: 1, selectionEnd: 1});
+    await devtools.send('Input.imeSetComposition', {text: 'ab', selectionStart: 2, selectionEnd: 2});
+    const shownWord = await page.evaluate(() => {
+        const word = document.getElementById('composition');
+        const cursor = document.getElementById('cursor');
+        return {text: word.hidden ? '' : word.textContent, at: word.offsetLeft === cursor.offsetLeft &&
+                word.offsetTop === cursor.offsetTop, width: word.offsetWidth / cursor.offsetWidth};
+    });
+    check(shownWord.text === 'ab' && shownWord.at && Math.abs(shownWord.width - 2) < 0.1,
+          `composition: shown at the prompt a cell a letter: ${JSON.stringify(shownWord)}`);
+    s = await settlePrompt('?');
+    await keyRow('Backspace');
+    await settlePrompt('? a');
+    await devtools.send('Input.insertText', {text: 'ab'});  // the keyboard ends its composition
+    s = await settlePrompt('? a');
+    check(await page.evaluate(() => document.getElementById('composition').hidden), 'composition: gone once finished');
+    // A physical keyboard on Android: a real key, then a composition of what it typed.
+    await devtools.send('Input.dispatchKeyEvent', {type: 'keyDown', key: 'c', code: 'KeyC', windowsVirtualKeyCode: 67,
+                                                   text: 'c', unmodifiedText: 'c'});
+    await devtools.send('Input.imeSetComposition', {text: 'c', selectionStart: 1, selectionEnd: 1});
+    await devtools.send('Input.dispatchKeyEvent', {type: 'keyUp', key: 'c', code: 'KeyC', windowsVirtualKeyCode: 67});
+    await devtools.send('Input.insertText', {text: 'c'});
+    await settlePrompt('? ac');
+    // CRLF in one commit is one Enter.
+    await devtools.send('Input.insertText', {text: '\r\n'});
+    s = await settlePrompt('?');
+    check(promptRow(s) === '?' && screenText(s).includes('Poliisilaitos'), 'CRLF: one Enter');
+    await keyRow('Escape');
+    await settlePrompt('?');
+
     // The club and back.
     await androidType('6');
     await keyRow('Enter');
@@ -866,8 +927,19 @@ async function atSize(browser, origin, errors, {name, upright, zoom, ratio, widt
         const rect = (e) => e.getBoundingClientRect().toJSON();
         const parts = [...document.querySelectorAll('#bar > *, #keys > *, #turn')]
             .filter((e) => e.getClientRects().length > 0)
-            .map((e) => ({id: e.id || e.textContent.trim(), ...rect(e)}));
+            .map((e) => {
+                // An item of a row that scrolls is reached by scrolling: the row's box counts.
+                const up = e.parentElement;
+                const row = up.scrollWidth > up.clientWidth || up.scrollHeight > up.clientHeight ? up : e;
+                return {id: e.id || e.textContent.trim(), ...rect(row)};
+            });
+        // Every control, and whether it wipes or leaves (Esc, a language, the restart).
+        const targets = [...document.querySelectorAll('#bar button, #bar a, #keys button')]
+            .filter((e) => e.getClientRects().length > 0)
+            .map((e) => ({id: e.id || e.textContent.trim(), wipes: e.matches('.wipes, #languages button, #again'),
+                          ...rect(e)}));
         return {
+            targets,
             view: [innerWidth, innerHeight],
             scroll: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
             stage: rect(document.getElementById('stage')),
@@ -881,6 +953,17 @@ async function atSize(browser, origin, errors, {name, upright, zoom, ratio, widt
     const [vw, vh] = m.view;
     const inside = (r) => r.left >= -0.5 && r.top >= -0.5 && r.right <= vw + 0.5 && r.bottom <= vh + 0.5;
     check(m.scroll[0] <= vw && m.scroll[1] <= vh, `${name}: the page is ${m.scroll} in a ${m.view} view`);
+    // Every target at least 44x44 CSS pixels, and 12 from a destructive one.
+    const small = m.targets.filter((t) => t.width < 44 - 0.01 || t.height < 44 - 0.01);
+    check(small.length === 0, `${name}: targets under 44x44: ${small.map((t) => `${t.id} ${t.width}x${t.height}`)}`);
+    const apart = (a, b) => Math.max(b.left - a.right, a.left - b.right, b.top - a.bottom, a.top - b.bottom);
+    const close = [];
+    for (const a of m.targets.filter((t) => t.wipes)) {
+        for (const b of m.targets) {
+            if (b !== a && apart(a, b) < 12 - 0.01) close.push(`${a.id}-${b.id} ${apart(a, b).toFixed(1)}`);
+        }
+    }
+    check(close.length === 0, `${name}: too close to a destructive target: ${close}`);
     const outside = m.parts.filter((r) => !inside(r)).map((r) => r.id);
     check(outside.length === 0, `${name}: cut off: ${outside.join(', ')}`);
     check(inside(m.stage) && m.canvas.left >= m.stage.left - 0.5 && m.canvas.right <= m.stage.right + 0.5 &&
@@ -908,6 +991,21 @@ async function atSize(browser, origin, errors, {name, upright, zoom, ratio, widt
     console.log(`${name}: ${m.view.join('x')} CSS pixels, the picture ` +
                 `${(m.canvas.width * m.ratio).toFixed(0)}x${(m.canvas.height * m.ratio).toFixed(0)} ` +
                 `device pixels (scale ${scale.toFixed(3)}), ${(fill * 100).toFixed(1)}% of its stage`);
+        // The end: the keyboard's focus let go, the restart shown inside the view.
+    await page.keyboard.type('q');
+    await keyRow('Enter');
+    await settle('key', 'Kiitos tuestasi');
+    await page.tap('#stage');
+    await settle('over');
+    const end = await page.evaluate(() => {
+        const again = document.getElementById('again');
+        const r = again.getBoundingClientRect();
+        return {focus: document.activeElement.id, shown: again.getClientRects().length > 0,
+                inside: r.left >= 0 && r.top >= 0 && r.right <= innerWidth + 0.5 && r.bottom <= innerHeight + 0.5,
+                size: [r.width, r.height]};
+    });
+    check(end.focus !== 'typing' && end.shown && end.inside && end.size[0] >= 44 && end.size[1] >= 44,
+          `${name}: the restart at the end: ${JSON.stringify(end)}`);
     await context.close();
 }
 
@@ -981,11 +1079,7 @@ async function reloadKeeps(browser, origin, errors) {
                                               serviceWorkers: 'block'});
     page = await openPage(context, errors);
     await page.goto(origin + '/');
-    await settle('timer', 'Roruvod');
-    await page.keyboard.press('x');
-    await settle('key', 'uuden Roruvod-pelin');
-    await page.keyboard.press('Enter');
-    await settle('key', 'Poliisilaitos');
+    await toMap();
     // Two hidden hires, so that the Don cannot end the game.
     await type('tuli miehet\n');
     await settle('key', 'Roruvod :   1');
@@ -1021,10 +1115,115 @@ async function reloadKeeps(browser, origin, errors) {
     await context.close();
 }
 
-// Offline: one visit from a folder, then the server gone (and the browser
-// offline): a reload plays from the worker's cache although every file came
-// with no-store. Chromium finds the page installable. Back online, a next
-// build is taken on the next visit, and its worker keeps it in place of the old.
+// A tab at the map with a game kept, on a clock the test sets: Playwright's
+// fixed time, which stays through reloads. Returns the context and the map's
+// snapshot with that many hidden hires.
+async function keptGame(browser, errors, hires) {
+    const context = await browser.newContext({locale: 'fi-FI', viewport: {width: 1400, height: 1040},
+                                              serviceWorkers: 'block', timezoneId: 'UTC'});
+    page = await openPage(context, errors);
+    await page.clock.setFixedTime(new Date('2026-06-01T12:00:00Z'));
+    await page.goto(origin + '/');
+    await toMap();
+    for (let n = 1; n <= hires; ++n) {
+        await type('tuli miehet\n');
+        await settle('key', `Roruvod :   ${n}`);
+    }
+    return {context, map: await page.evaluate(() => sessionStorage.getItem('ruhalo-peli'))};
+}
+
+// The day's news drawn at a time of day (seconds past noon): from the map's
+// snapshot, the next day, its news as the screen shows it.
+async function newsAt(map, seconds) {
+    await page.clock.setFixedTime(new Date(Date.UTC(2026, 5, 1, 12, 0, 0) + seconds * 1000));
+    await page.evaluate((text) => sessionStorage.setItem('ruhalo-peli', text), map);
+    await page.reload();
+    await settle('key', 'Poliisilaitos');
+    await type('8\n');
+    for (let i = 0; i < 1500; ++i) {
+        const s = await state();
+        if (s.waiting === 'key' && !screenText(s).includes('Poliisilaitos')) return screenText(s);
+        await sleep(10);
+    }
+    assert.fail('no news came');
+}
+
+// A reload during the news comes back to that day's news, drawn as it was,
+// however the clock has moved: a robbery stays, and so does the Don's shot.
+async function reloadInTheNews(browser, errors, hires, news, after) {
+    const {context, map} = await keptGame(browser, errors, hires);
+    let drawn = -1, other = -1;
+    for (let seconds = 0; seconds < 200 && (drawn < 0 || other < 0); ++seconds) {
+        const shown = await newsAt(map, seconds);
+        if (shown.includes(news)) {
+            if (drawn < 0) drawn = seconds;
+        } else if (other < 0) {
+            other = seconds;
+        }
+    }
+    check(drawn >= 0 && other >= 0, `"${news}" drawn at ${drawn} s, another at ${other} s`);
+    const before = await newsAt(map, drawn);
+    check(before.includes(news), 'the news as drawn');
+    const day = before.match(/P.iv. : +\d+/)[0];
+    await page.clock.setFixedTime(new Date(Date.UTC(2026, 5, 1, 12, 0, 0) + other * 1000));
+    await page.reload();
+    const s = await settle('key', news);
+    check(screenText(s) === before, `reload in the news: the same news on ${day}:\n` +
+                                    screenText(s).match(/.{80}/g).join('\n'));
+    await page.keyboard.press('Shift');
+    await settle('key', after);
+    await context.close();
+}
+
+// A kept value no game can be is dropped unread, or read and refused: a new
+// game starts, and one line says so. Nothing of it stays in the tab.
+async function damagedSaves(browser, errors) {
+    const {context, map} = await keptGame(browser, errors, 0);
+    const damaged = [
+        ['a field of 150 KB', map.replace('choice=', 'choice=' + 'x'.repeat(150 * 1024))],
+        ['600 KB', map + 'x'.repeat(600 * 1024)],
+        ['henchmen -5', map.replace('henchmen=0', 'henchmen=-5')],
+        ['day 0', map.replace('day=1\n', 'day=0\n')],
+        ['money 3.4e38', map.replace('money=1500', 'money=#7f7fffff')],
+    ];
+    for (const [name, text] of damaged) {
+        check(text !== map, `${name}: a damaged value`);
+        await page.evaluate((value) => sessionStorage.setItem('ruhalo-peli', value), text);
+        await page.reload();
+        const s = await settle('timer', 'Roruvod');
+        const shown = await page.evaluate(() => {
+            const notice = document.getElementById('notice');
+            return {notice: notice.hidden ? '' : notice.textContent, kept: sessionStorage.getItem('ruhalo-peli')};
+        });
+        check(shown.notice === 'Tallennettu peli oli vioittunut, joten uusi peli alkaa.',
+              `${name}: the line says so: "${shown.notice}"`);
+        check(shown.kept === null, `${name}: the value is dropped`);
+        check(screenText(s).includes('Roruvod'), `${name}: a new game at the title`);
+    }
+    // A whole game kept says nothing.
+    await page.evaluate((value) => sessionStorage.setItem('ruhalo-peli', value), map);
+    await page.reload();
+    await settle('key', 'Poliisilaitos');
+    check(await page.evaluate(() => document.getElementById('notice').hidden), 'a kept game: no line');
+    await context.close();
+}
+
+// The bytes of every file the page loads (its budget), from the site.
+const pageBytes = () => ['index.html', 'ruhalo.js', 'ruhalo.wasm', 'sw.js', 'manifest.webmanifest', 'icon.svg',
+                         'icon-192.png'].reduce((sum, file) => sum + fs.statSync(path.join(site, file)).size, 0);
+
+// The caches' names and whether this build's holds a file, seen from the page.
+const cacheHas = (file) => page.evaluate(async (name) => {
+    const names = await caches.keys();
+    const found = await Promise.all(names.map(async (n) => !!(await (await caches.open(n)).match(new URL(name, location.href).href))));
+    return {names, found: found.some(Boolean)};
+}, file);
+
+// Offline: one visit from a folder, which downloads the page about once, then
+// the server gone (and the browser offline): a reload plays from the worker's
+// cache although every file came with no-cache. Chromium finds the page
+// installable. A network that never answers: the start comes from the cache at
+// once. Back online, a next build is found beside a start and taken at the one after.
 async function offline(launch, origin, errors) {
     // A profile of its own: Chromium installs nothing from an incognito one.
     const context = await chromium.launchPersistentContext(path.join(scratch, 'profile'),
@@ -1032,6 +1231,7 @@ async function offline(launch, origin, errors) {
     page = await openPage(context, errors);
     devtools = await context.newCDPSession(page);
     const home = origin + folder + '/';
+    serverState.bytes = 0;
     await page.goto(home);
     await settle('timer', 'Roruvod');
     const worker = await page.evaluate(async () => {
@@ -1043,28 +1243,49 @@ async function offline(launch, origin, errors) {
     });
     check(worker.scope === home && worker.caches.length === 1 && worker.caches[0].endsWith(' ' + home),
           `offline: the worker keeps the folder's site: ${JSON.stringify(worker)}`);
+    for (const file of ['ruhalo.wasm', 'ruhalo.js', 'font-license.txt', './']) {
+        let kept = await cacheHas(file);
+        for (let i = 0; i < 200 && !kept.found; ++i) kept = await cacheHas(file);
+        check(kept.found, `offline: ${file} kept after the first visit: ${JSON.stringify(kept)}`);
+    }
     const {installabilityErrors: installErrors} = await devtools.send('Page.getInstallabilityErrors');
     check(installErrors.length === 0, `installable: ${JSON.stringify(installErrors)}`);
     const manifest = await devtools.send('Page.getAppManifest');
     check(manifest.errors.length === 0, `the manifest: ${JSON.stringify(manifest.errors)}`);
+    const firstVisit = serverState.bytes;
+    check(firstVisit <= 1.1 * pageBytes(),
+          `the first visit downloads ${firstVisit} bytes, over 1.1 times the page's ${pageBytes()}`);
+    console.log(`first visit: ${firstVisit} bytes for a page of ${pageBytes()} ` +
+                `(${(firstVisit / pageBytes()).toFixed(3)} times), the font's licence kept`);
 
     serverState.down = true;
     await context.setOffline(true);
     const count = served.length;
     await page.reload();
-    await settle('timer', 'Roruvod');
-    await page.keyboard.press('x');
-    await settle('key', 'uuden Roruvod-pelin');
-    await page.keyboard.press('Enter');
-    await settle('key', 'Poliisilaitos');
+    await toMap();
     await comparePicture('offline-map');
     check(served.length === count, 'offline: nothing reached the server');
+    const licence = await page.evaluate(async () => (await fetch('font-license.txt')).status);
+    check(licence === 200, `offline: the font's licence reads, status ${licence}`);
 
+    // A network that never answers: the start does not wait on it.
     serverState.down = false;
-    serverState.nextBuild = true;
+    serverState.stalled = true;
     await context.setOffline(false);
+    const start = Date.now();
+    await page.reload({waitUntil: 'commit'});
+    await settle('key', 'Poliisilaitos');
+    const took = Date.now() - start;
+    check(took < 1000, `a stalled network: the kept game after ${took} ms`);
+    console.log(`a stalled network: the game back from the cache in ${took} ms`);
+    serverState.stalled = false;
+    for (const request of stalledRequests.splice(0)) request.socket.destroy();
+
+    // A next build: the start still gets the build it has, while the next one
+    // is kept beside it; the start after gets the next.
+    serverState.nextBuild = true;
     await page.reload();
-    await settle('key', 'Poliisilaitos');  // the game this tab kept, in the next build
+    await settle('key', 'Poliisilaitos');  // the game this tab kept
     const next = await page.evaluate(async () => {
         const mark = document.querySelector('meta[name=build]');
         const registration = await navigator.serviceWorker.getRegistration();
@@ -1075,9 +1296,13 @@ async function offline(launch, origin, errors) {
         }
         return {mark: mark && mark.content, caches: await caches.keys()};
     });
-    check(next.mark === 'next', 'a next build: its page is taken on the next visit');
+    check(next.mark === null, 'a next build: the start gets the build the cache holds');
     check(next.caches.length === 1 && next.caches[0].startsWith('ruhalo-feedfacefeedface '),
           `a next build: its worker's cache replaces the old: ${next.caches}`);
+    await page.reload();
+    await settle('key', 'Poliisilaitos');  // the game this tab kept, in the next build
+    const mark = await page.evaluate(() => (document.querySelector('meta[name=build]') || {}).content);
+    check(mark === 'next', 'a next build: its page is taken at the next start');
     serverState.nextBuild = false;
     await context.close();
 }
@@ -1146,18 +1371,15 @@ group('desktop', () => {
     });
 
     test('at 1.25 device pixels a CSS pixel the picture and the blink share the device pixels', async () => {
-        // A screen of 1.25 device pixels to a CSS pixel, where the picture's
-        // place in CSS pixels is not whole: the picture and the blink's canvas
-        // must still land on the same device pixels, the page's.
-        const fine = await browser.newContext({locale: 'fi-FI', viewport: {width: 1100, height: 820}, deviceScaleFactor: 1.25,
+        // A screen of 1.25 device pixels to a CSS pixel (its stage holds the
+        // picture twice over), where the picture's place in CSS pixels is not
+        // whole: the picture and the blink's canvas must still land on the
+        // same device pixels, the page's.
+        const fine = await browser.newContext({locale: 'fi-FI', viewport: {width: 1100, height: 840}, deviceScaleFactor: 1.25,
                                                serviceWorkers: 'block'});
         page = await openPage(fine, errors);
         await page.goto(origin + '/');
-        await settle('timer', 'Roruvod');
-        await page.keyboard.press('x');
-        await settle('key', 'uuden Roruvod-pelin');
-        await page.keyboard.press('Enter');
-        await settle('key', 'Poliisilaitos');
+        await toMap();
         const scale = await page.evaluate(
             () => document.getElementById('screen').getBoundingClientRect().width * devicePixelRatio / 640);
         check(Math.abs(scale - 2) < 0.01, `at 1.25 device pixels a CSS pixel, the scale is 2, not ${scale}`);
@@ -1182,6 +1404,12 @@ group('touch', () => {
 
 group('keeping', () => {
     test('a reload at a prompt keeps the game', () => reloadKeeps(browser, origin, errors));
+    test('a reload during the news keeps a robbery', () =>
+        reloadInTheNews(browser, errors, 2, 'Rosmo nyysii', 'Rahat   :   1150'));
+    test('a reload during the news keeps the Don\'s shot', () =>
+        reloadInTheNews(browser, errors, 0, 'Vihollis Donin auto', 'GaMe OvER'));
+    test('damaged and oversized saves are refused with one line and a new game',
+         () => damagedSaves(browser, errors));
     test('offline after one visit, and a next build taken', () => offline(launch, origin, errors));
 });
 

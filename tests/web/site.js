@@ -36,7 +36,6 @@ const siteFiles = {
     '/manifest.webmanifest': ['manifest.webmanifest', 'application/manifest+json'],
     '/icon.svg': ['icon.svg', 'image/svg+xml'],
     '/icon-192.png': ['icon-192.png', 'image/png'],
-    '/icon-512.png': ['icon-512.png', 'image/png'],
 };
 
 // The built site's folder, all its files there, or exit 1 saying which is missing.

@@ -13,6 +13,7 @@
 #include "console/keys.hpp"
 #include "console/ports.hpp"
 #include "frontends/raster/raster.hpp"
+#include "game/snapshot.hpp"
 
 namespace {
 
@@ -70,31 +71,29 @@ int main(int argc, char** argv)
         return 2;
     }
     namespace raster = ruhalo::raster;
-    std::string text =
-        "// Made by the build from the core's headers (page_constants.cpp): do not edit.\n"
-        "const ROWS = " +
-        std::to_string(ruhalo::kRows) + ", COLS = " + std::to_string(ruhalo::kCols) +
-        ", CELL_WIDTH = " + std::to_string(raster::kCellWidth) +
-        ", CELL_HEIGHT = " + std::to_string(raster::kCellHeight) +
-        ", WIDTH = " + std::to_string(raster::kWidth) +
-        ", HEIGHT = " + std::to_string(raster::kHeight) +
-        ", QUEUE_CAPACITY = " + std::to_string(ruhalo::Console::kQueueCapacity) +
-        ";\n"
-        "const WAIT = " +
-        object(kWaits) +
-        ";\n"
-        "const SCAN = " +
-        object(kScans) +
-        ";\n"
-        "const CTRL_SCAN = " +
-        object(kCtrlScans) +
-        ";\n"
-        "const PLAIN = " +
-        object(kPlain) +
-        ";\n"
+    const Named sizes[] = {
+        {"ROWS", ruhalo::kRows},
+        {"COLS", ruhalo::kCols},
+        {"CELL_WIDTH", raster::kCellWidth},
+        {"CELL_HEIGHT", raster::kCellHeight},
+        {"WIDTH", raster::kWidth},
+        {"HEIGHT", raster::kHeight},
+        {"QUEUE_CAPACITY", static_cast<int>(ruhalo::Console::kQueueCapacity)},
         // F1 to F10 and F11, F12: their scan codes run on from these.
-        "const F1_SCAN = " +
-        std::to_string(key::kF1) + ", F11_SCAN = " + std::to_string(key::kF11) + ";\n";
+        {"F1_SCAN", key::kF1},
+        {"F11_SCAN", key::kF11},
+        // The longest snapshot the core reads: anything longer is dropped unread.
+        {"SNAPSHOT_LIMIT", static_cast<int>(ruhalo::kSnapshotLimit)},
+    };
+    std::string text =
+        "// Made by the build from the core's headers (page_constants.cpp): do not edit.\n";
+    for (const Named& size : sizes) {
+        text += "const " + std::string(size.name) + " = " + std::to_string(size.value) + ";\n";
+    }
+    text += "const WAIT = " + object(kWaits) + ";\n";
+    text += "const SCAN = " + object(kScans) + ";\n";
+    text += "const CTRL_SCAN = " + object(kCtrlScans) + ";\n";
+    text += "const PLAIN = " + object(kPlain) + ";\n";
     std::ofstream out(argv[1], std::ios::binary);
     out << text;
     out.close();

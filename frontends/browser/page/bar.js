@@ -1,5 +1,5 @@
 // The rest of the page: the beep, the fullscreen switch, the end, the bar's
-// words and the language switch, the module's start and the service worker.
+// words and the languages, the module's start and the service worker.
 
 // Sound: browsers start audio only after a gesture, so the first key or
 // click wakes it.
@@ -20,6 +20,9 @@ page.beep = function () {
     tone.frequency.value = 800;
     level.gain.value = 0.08;
     tone.connect(level).connect(audio.destination);
+    // The sound runs only for the beep: suspended when it ends, woken for the next.
+    tone.onended = function () { audio.suspend(); };
+    audio.resume();
     tone.start();
     tone.stop(audio.currentTime + 0.2);
 };
@@ -35,13 +38,15 @@ function toggleFullscreen() {
     if (whole.requestFullscreen) whole.requestFullscreen().catch(function () {});
 }
 const full = document.getElementById('full');
+full.hidden = !document.fullscreenEnabled;  // no Fullscreen API (an iPhone): no button
 full.addEventListener('mousedown', keepFocus);
 full.addEventListener('click', toggleFullscreen);
 
 page.ended = function () {
     page.over = true;
     presses.length = 0;
-    page.forget();
+    typing.blur();  // the keyboard closes, and the bar with the restart returns
+    root.classList.add('over');
     document.getElementById('help').hidden = true;
     const again = document.getElementById('again');
     again.hidden = false;
@@ -54,14 +59,29 @@ document.getElementById('again').addEventListener('click', function (event) {
     location.reload();
 });
 
-// The language: the module says which it plays in, and the switch starts a
-// new game in the other one, after saying so in the bar.
-const switcher = document.getElementById('language');
-let switching = '';
-page.language = function (code, message) {
+// The languages: the module says which the game plays in and offers every
+// one the build holds, each named in its own language; a switch comes back
+// to the same game at the point the core last kept, in the other language.
+const languages = document.getElementById('languages');
+page.language = function (code) {
     page.language.code = code;
-    document.documentElement.lang = code;
-    switching = message;
+    root.lang = code;
+};
+page.offer = function (code, name) {
+    if (code === page.language.code) return;
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.lang = code;
+    button.textContent = name;
+    button.addEventListener('mousedown', keepFocus);
+    button.addEventListener('click', function () {
+        page.over = true;
+        presses.length = 0;
+        const url = new URL(location.href);
+        url.searchParams.set('lang', code);
+        location.replace(url.href);
+    });
+    languages.appendChild(button);
 };
 page.text = function (key, value) {
     const [id, attribute] = key.split('@');
@@ -77,26 +97,12 @@ page.text = function (key, value) {
         element.textContent = value;
     }
 };
-switcher.addEventListener('mousedown', function (event) { event.preventDefault(); });
-switcher.addEventListener('click', function () {
-    const other = page.language.code === 'en' ? 'fi' : 'en';
-    page.over = true;
-    presses.length = 0;
-    const help = document.getElementById('help');
-    help.textContent = switching;
-    help.hidden = false;
-    document.getElementById('again').hidden = true;
-    switcher.disabled = true;
-    page.forget();  // the other language starts a new game, not this one again
-    setTimeout(function () {
-        const url = new URL(location.href);
-        url.searchParams.set('lang', other);
-        location.assign(url.href);
-    }, 1200);
-});
 
 page.ready = function () {
     runtimeReady = true;
+    // On a desktop the field has the focus from the start (on a touch screen
+    // that would open the keyboard at the title).
+    if (!touch) typing.focus({preventScroll: true});
 };
 // The site for offline play, kept by the service worker beside the page.
 if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {

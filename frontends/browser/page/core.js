@@ -67,6 +67,5 @@ function press(bytes) {
 page.waitingFor = function (what, whole, fresh, name) {
     lastWait = what;
     nameField(what);
-    if (what === WAIT.LINE) keep();
     announce(what, whole, fresh, name);
 };

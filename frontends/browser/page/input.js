@@ -62,7 +62,7 @@ function send(bytes) {
 // composition's end): each character a keystroke through code page 437.
 function sendText(typed) {
     if (!typed) return;
-    for (const ch of typed) {
+    for (const ch of typed.replace(/\r\n/g, '\n')) {  // CRLF is one Enter
         if (queueFull()) return;
         if (ch === '\n' || ch === '\r') {
             send([PLAIN.Enter]);
@@ -93,9 +93,9 @@ window.addEventListener('keydown', function (event) {
         event.key === 'Process' || event.key === 'Dead') {
         return;
     }
-    // Shift+Tab leaves the game for the page's own buttons; in the bar,
-    // Tab, Enter and the space bar stay theirs.
-    if (event.key === 'Tab' && event.shiftKey) return;
+    // Shift+Tab leaves the game for the page's own buttons, and so does Tab
+    // until a prompt takes it; in the bar, Tab, Enter and the space bar stay theirs.
+    if (event.key === 'Tab' && (event.shiftKey || lastWait !== WAIT.LINE)) return;
     const inBar = event.target && event.target.closest && event.target.closest('#bar');
     if (inBar && (event.key === 'Tab' || event.key === 'Enter' || event.key === ' ')) return;
     if (page.over || !runtimeReady) return;
@@ -112,9 +112,13 @@ window.addEventListener('keydown', function (event) {
     // until the key comes up, that same text is the key's, not new typing.
     echo = character ? 'text ' + event.key : event.key === 'Enter' ? 'break'
                                            : event.key === 'Backspace' ? 'back' : null;
+    if (character) keyed += event.key;
     press(bytes);
 });
-window.addEventListener('keyup', function () { echo = null; });
+window.addEventListener('keyup', function () {
+    echo = null;
+    if (!composing) keyed = '';
+});
 
 // The text field: what a keyboard typed into it reaches the game once, in
 // order, and the field is emptied. A change the browser offers first
@@ -123,6 +127,11 @@ window.addEventListener('keyup', function () { echo = null; });
 // (predictive text) is left to grow and taken whole at its end.
 const composed = new Set(['insertCompositionText', 'insertFromComposition', 'deleteCompositionText']);
 let composing = false;
+// A composition's text so far, and what of it the game has already: the keys
+// that sent it (a physical keyboard on Android composes what it types), or a
+// key of the row that finished it first.
+let composition = '';
+let keyed = '';
 function takeInput(event) {
     const kind = event.inputType || '';
     const data = event.data !== null && event.data !== undefined ? event.data
@@ -157,10 +166,26 @@ typing.addEventListener('input', function (event) {
     if (!composed.has(event.inputType)) takeInput(event);
     typing.value = '';
 });
-typing.addEventListener('compositionstart', function () { composing = true; });
+typing.addEventListener('compositionstart', function () {
+    composing = true;
+    composition = '';
+});
+// The word being composed shows at the prompt's cursor as it grows.
+typing.addEventListener('compositionupdate', function (event) {
+    composition = event.data || '';
+    showComposition(composition.startsWith(keyed) ? composition.slice(keyed.length) : composition);
+});
+// What the game does not have yet of the composition, sent now.
+function finishComposition(text) {
+    const rest = text.startsWith(keyed) ? text.slice(keyed.length) : text;
+    keyed = text;
+    showComposition('');
+    sendText(rest);
+}
 typing.addEventListener('compositionend', function (event) {
     composing = false;
-    sendText(event.data);
+    finishComposition(event.data || '');
+    keyed = '';
     typing.value = '';
 });
 
@@ -173,8 +198,11 @@ function tapped() {
     wakeAudio();
     if (page.over || !runtimeReady) return;
     if (lastWait === WAIT.LINE) {
-        // Focus again: a keyboard the player closed reopens only on a new focus.
-        if (document.activeElement === typing) typing.blur();
+        // A keyboard the player closed reopens only on a new focus; an open
+        // one is left as it is.
+        if (document.activeElement === typing && touch && !root.classList.contains('keyboard')) {
+            typing.blur();
+        }
         typing.focus({preventScroll: true});
     }
     send(TAP);
@@ -185,12 +213,13 @@ text.addEventListener('click', function () {
     if (!window.getSelection || String(window.getSelection()) === '') tapped();
 });
 // The touch screen's key row: each button sends its key's keystroke, as the
-// physical key would.
+// physical key would, after the word being composed.
 Array.prototype.forEach.call(document.querySelectorAll('#keys button'), function (button) {
     const bytes = namedKey(button.dataset.key);
     button.addEventListener('mousedown', keepFocus);
     button.addEventListener('click', function () {
         wakeAudio();
+        if (composing) finishComposition(composition);
         send(bytes);
     });
 });

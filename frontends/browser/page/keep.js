@@ -1,9 +1,8 @@
-// The game kept for a reload, in this tab only: the module hands over a
-// snapshot as each screen begins, and the page keeps it when that screen
-// waits at its menu's prompt.
+// The game kept for a reload, in this tab only: the page stores what the
+// core hands over as the game reaches a point it can come back to, and hands
+// it back on the next start. Which points those are is the core's choice.
 
 const STORE = 'ruhalo-peli';
-let snapshot = null;
 function store(action) {
     try {
         return action(window.sessionStorage);
@@ -11,18 +10,33 @@ function store(action) {
         return null;  // storage refused: the game simply is not kept
     }
 }
-function keep() {
-    if (snapshot === null) return;
-    const kept = snapshot;
-    snapshot = null;
-    store(function (storage) { storage.setItem(STORE, kept); });
-}
-page.snapshot = function (kept) { snapshot = kept; };
-page.forget = function () {
-    snapshot = null;
-    store(function (storage) { storage.removeItem(STORE); });
+// Set while the start hands over a kept game the core has not yet taken up.
+let offered = false;
+page.keep = function (kept) {
+    if (offered && !kept) refused();
+    offered = false;
+    store(function (storage) {
+        if (kept) {
+            storage.setItem(STORE, kept);
+        } else {
+            storage.removeItem(STORE);
+        }
+    });
 };
+// What this tab kept, if it can be a game: the size first, before anything
+// reads it (a damaged value can be any size), then its characters; the core
+// checks the rest. Anything else is dropped, and a new game says so.
 page.saved = function () {
     const kept = store(function (storage) { return storage.getItem(STORE); });
-    return typeof kept === 'string' && /^[\x20-\x7e\n]*$/.test(kept) ? kept : '';
+    if (typeof kept !== 'string' || !kept) return '';
+    if (kept.length <= SNAPSHOT_LIMIT && /^[\x20-\x7e\n]*$/.test(kept)) {
+        offered = true;
+        return kept;
+    }
+    page.keep('');
+    refused();
+    return '';
 };
+function refused() {
+    document.getElementById('notice').hidden = false;
+}

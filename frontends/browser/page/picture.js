@@ -28,30 +28,48 @@ const cellSourceContext = scratchContext(CELL_WIDTH, CELL_HEIGHT);
 
 // An image into a canvas at the whole enlargement, pixel by pixel, through
 // a scratch canvas of the image's own size.
-function paintEnlarged(target, image, scratch) {
+function paintEnlarged(target, image, scratch, x = 0, y = 0, w = image.width, h = image.height) {
     if (enlarge === 1) {
-        target.putImageData(image, 0, 0);
+        target.putImageData(image, 0, 0, x, y, w, h);
         return;
     }
-    scratch.putImageData(image, 0, 0);
+    scratch.putImageData(image, 0, 0, x, y, w, h);
     target.imageSmoothingEnabled = false;
-    target.drawImage(scratch.canvas, 0, 0, image.width * enlarge, image.height * enlarge);
+    target.drawImage(scratch.canvas, x, y, w, h, x * enlarge, y * enlarge, w * enlarge, h * enlarge);
 }
-function paintPicture() { paintEnlarged(context, picture, sourceContext); }
+function paintPicture(x, y, w, h) { paintEnlarged(context, picture, sourceContext, x, y, w, h); }
 function paintCell() { paintEnlarged(cursorContext, hiddenCell, cellSourceContext); }
 function placeCell(mark) {
     cursor.style.left = (mark.col - 1) * CELL_WIDTH * enlarge + 'px';
     cursor.style.top = (mark.row - 1) * CELL_HEIGHT * enlarge + 'px';
 }
 
-page.show = function (pixels, cells, row, col, inserting, color, hidden) {
-    picture.data.set(pixels);
-    paintPicture();
+// A word being composed, over the picture from the prompt's cursor, a cell a
+// character (the game gets it when it is finished).
+const composing_ = document.getElementById('composition');
+function showComposition(word) {
+    const mark = page.shown.mark;
+    composing_.hidden = !word || !mark;
+    if (composing_.hidden) return;
+    composing_.textContent = word;
+    composing_.style.left = (mark.col - 1) * CELL_WIDTH * enlarge + 'px';
+    composing_.style.top = (mark.row - 1) * CELL_HEIGHT * enlarge + 'px';
+    composing_.style.fontSize = CELL_HEIGHT * enlarge + 'px';
+    composing_.style.letterSpacing = 'calc(' + CELL_WIDTH * enlarge + 'px - 1ch)';
+}
+
+// The module's picture: the rows that changed, at their offset, and the box of
+// cells that changed since the last (columns and rows from 0, their ends past
+// them): only those are painted.
+page.show = function (cells, row, col, inserting, color, hidden, pixels, offset, left, top, right, bottom) {
+    picture.data.set(pixels, offset);
+    if (right > left) paintPicture(left * CELL_WIDTH, top * CELL_HEIGHT, (right - left) * CELL_WIDTH,
+                                   (bottom - top) * CELL_HEIGHT);
     const before = page.shown.mark;
     const mark = row ? {row: row, col: col, inserting: !!inserting, color: color} : null;
     page.shown = {cells: cells.slice(), mark: mark};
     if (!mark) {
-        cursor.hidden = true;
+        if (!cursor.hidden) cursor.hidden = true;
         return;
     }
     hiddenCell.data.set(hidden);
@@ -111,7 +129,14 @@ function fit() {
 // Over an on-screen keyboard: where the browser does not shrink the page
 // for it, the visual viewport says how much is left (unless pinch-zoomed).
 const visual = window.visualViewport;
+// An on-screen keyboard is taken to be open while the field has the focus and
+// the view is well short of the tallest it has been at this width.
+const tallest = {};
 function refit() {
+    const height = visual ? visual.height : innerHeight;
+    tallest[innerWidth] = Math.max(tallest[innerWidth] || 0, innerHeight, height);
+    root.classList.toggle('keyboard', document.activeElement === typing &&
+                                      height < 0.8 * tallest[innerWidth]);
     if (visual) {
         const zoomed = Math.abs(visual.scale - 1) > 0.01;
         document.body.style.height = zoomed || visual.height >= window.innerHeight ? ''
@@ -119,13 +144,22 @@ function refit() {
     }
     fit();
 }
+typing.addEventListener('focus', refit);
+typing.addEventListener('blur', refit);
 window.addEventListener('resize', refit);
 if (visual) visual.addEventListener('resize', refit);
+// The stage changes size with the page around it too (the bar's words, a
+// line said in it): the picture follows.
+if (window.ResizeObserver) new ResizeObserver(fit).observe(stage);
 document.addEventListener('fullscreenchange', function () {
-    // In fullscreen the Keyboard Lock API lets Ctrl+N and Esc reach the game.
+    // In fullscreen the Keyboard Lock API lets Ctrl+N and Esc reach the game,
+    // and the screen keeps the way the player holds it, where the browser
+    // allows a lock (there only).
     if (document.fullscreenElement && navigator.keyboard && navigator.keyboard.lock) {
         navigator.keyboard.lock().catch(function () {});
     }
+    const turn = screen.orientation;
+    if (document.fullscreenElement && touch && turn && turn.lock) turn.lock(turn.type).catch(function () {});
     refit();
 });
 refit();

@@ -1,0 +1,171 @@
+// The page's costs in headless Chromium, each beside an empty page measured
+// in the same run: the main thread's share of a core at the title, the work
+// done while the game waits (at a key and at the prompt), the sound's work
+// once silent after a beep, and the bytes of a first visit against the
+// page's own.
+//
+// node bench/page_bench.js --site DIR --chromium PATH
+'use strict';
+
+const fs = require('node:fs');
+const http = require('node:http');
+const path = require('node:path');
+
+const web = path.join(__dirname, '..', 'tests', 'web');
+const {chromium: driver, option, siteFiles, builtSite} = require(path.join(web, 'site.js'));
+const chromium = driver();
+const usage = 'node bench/page_bench.js --site DIR --chromium PATH';
+const site = builtSite(option('--site', usage));
+const chromiumPath = option('--chromium', usage);
+const SECONDS = 5;
+
+let bytes = 0;
+const server = http.createServer((request, response) => {
+    const name = new URL(request.url, 'http://127.0.0.1').pathname;
+    if (name === '/empty.html') {
+        response.writeHead(200, {'Content-Type': 'text/html; charset=utf-8'});
+        response.end('<!doctype html><title>empty</title>');
+        return;
+    }
+    const entry = siteFiles[name];
+    if (!entry) {
+        response.writeHead(404);
+        response.end();
+        return;
+    }
+    const body = fs.readFileSync(path.join(site, entry[0]));
+    const tag = '"' + body.length + '-' + fs.statSync(path.join(site, entry[0])).mtimeMs + '"';
+    if (request.headers['if-none-match'] === tag) {
+        response.writeHead(304, {'ETag': tag});
+        response.end();
+        return;
+    }
+    response.writeHead(200, {'Content-Type': entry[1], 'Cache-Control': 'no-cache', 'ETag': tag});
+    bytes += body.length;
+    response.end(body);
+});
+
+// Every AudioContext the page makes, kept where the benchmark can see it.
+function keepAudio() {
+    const Original = window.AudioContext;
+    window.__audio = [];
+    window.AudioContext = function (...args) {
+        const context = new Original(...args);
+        window.__audio.push(context);
+        return context;
+    };
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The main thread's work over a while: its share of a core, style and layout
+// passes a second, and script time.
+async function work(devtools, ms) {
+    const read = async () => Object.fromEntries((await devtools.send('Performance.getMetrics')).metrics
+        .map((m) => [m.name, m.value]));
+    const a = await read();
+    await sleep(ms);
+    const b = await read();
+    const s = ms / 1000;
+    return {
+        share: (b.TaskDuration - a.TaskDuration) / s * 100,
+        script: (b.ScriptDuration - a.ScriptDuration) * 1000,
+        styles: (b.RecalcStyleCount - a.RecalcStyleCount) / s,
+        layouts: (b.LayoutCount - a.LayoutCount) / s,
+    };
+}
+
+const waiting = (page, what, shows) => page.waitForFunction(([w, text]) => {
+    if (typeof ruhaloPage === 'undefined' || ruhaloPage.waiting !== w) return false;
+    const cells = ruhaloPage.shown.cells;
+    let t = '';
+    for (let i = 0; i < cells.length; i += 2) t += String.fromCharCode(cells[i]);
+    return t.includes(text);
+}, [what, shows], {polling: 50, timeout: 20000});
+
+function row(name, empty, page, unit = '') {
+    console.log(`${name.padEnd(44)} ${String(empty).padStart(12)} ${String(page).padStart(12)} ${unit}`);
+}
+
+async function main() {
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    const origin = `http://127.0.0.1:${server.address().port}`;
+    const launch = {executablePath: chromiumPath,
+                    chromiumSandbox: typeof process.getuid === 'function' && process.getuid() !== 0};
+    const browser = await chromium.launch(launch);
+    const fresh = async (url) => {
+        const context = await browser.newContext({locale: 'fi-FI', viewport: {width: 1400, height: 1040},
+                                                  serviceWorkers: 'block'});
+        await context.addInitScript(keepAudio);
+        const page = await context.newPage();
+        const devtools = await context.newCDPSession(page);
+        await devtools.send('Performance.enable');
+        await page.goto(origin + url);
+        return {context, page, devtools};
+    };
+    const fmt = (w) => `${w.share.toFixed(2)}%`;
+    console.log(`The page in headless Chromium, ${SECONDS} s a figure, beside an empty page:`);
+    row('', 'empty page', 'the page');
+    try {
+        const empty = await fresh('/empty.html');
+        await sleep(500);
+        const quiet = await work(empty.devtools, SECONDS * 1000);
+        await empty.context.close();
+
+        const game = await fresh('/');
+        await waiting(game.page, 'timer', 'Roruvod');
+        await sleep(500);
+        const title = await work(game.devtools, SECONDS * 1000);
+        row('the title: main thread, share of a core', fmt(quiet), fmt(title));
+        row('the title: style and layout passes a second', `${quiet.styles.toFixed(1)}/${quiet.layouts.toFixed(1)}`,
+            `${title.styles.toFixed(1)}/${title.layouts.toFixed(1)}`);
+        await game.page.keyboard.press('x');
+        await waiting(game.page, 'key', 'uuden Roruvod-pelin');
+        await sleep(300);
+        const key = await work(game.devtools, SECONDS * 1000);
+        row('a key wait: script ms, share of a core', `${quiet.script.toFixed(1)} ms`,
+            `${key.script.toFixed(1)} ms, ${fmt(key)}`);
+        await game.page.keyboard.press('Enter');
+        await waiting(game.page, 'key', 'Poliisilaitos');
+        await sleep(300);
+        const prompt = await work(game.devtools, SECONDS * 1000);
+        row('the prompt (the cursor blinks): script ms, share', `${quiet.script.toFixed(1)} ms`,
+            `${prompt.script.toFixed(1)} ms, ${fmt(prompt)}`);
+        // A character the game has no glyph for beeps; then silence.
+        await game.page.keyboard.insertText('€');
+        await sleep(600);
+        const silent = await work(game.devtools, SECONDS * 1000);
+        const sound = await game.page.evaluate(() => window.__audio.map((a) => a.state).join(',') || 'none');
+        row('after a beep: the sound, share of a core', 'none', `${sound}, ${fmt(silent)}`);
+        await game.context.close();
+
+        // A first visit with the worker: every byte until the worker keeps the site.
+        const profile = fs.mkdtempSync(path.join(require('node:os').tmpdir(), 'ruhalo-bench-'));
+        const visit = await chromium.launchPersistentContext(profile, {...launch, locale: 'fi-FI'});
+        const page = visit.pages()[0] || await visit.newPage();
+        bytes = 0;
+        await page.goto(origin + '/');
+        await page.evaluate(async () => {
+            await navigator.serviceWorker.ready;
+            for (let i = 0; i < 400; ++i) {
+                const names = await caches.keys();
+                if (names.length && await (await caches.open(names[0])).match(new URL('ruhalo.wasm', location.href).href)) return;
+                await new Promise((resolve) => setTimeout(resolve, 25));
+            }
+        });
+        await sleep(500);
+        const own = ['index.html', 'ruhalo.js', 'ruhalo.wasm', 'sw.js', 'manifest.webmanifest', 'icon.svg',
+                     'icon-192.png'].reduce((sum, f) => sum + fs.statSync(path.join(site, f)).size, 0);
+        row('a first visit: bytes downloaded (the page\'s own)', `${own}`, `${bytes} (${(bytes / own).toFixed(3)}x)`);
+        await visit.close();
+        fs.rmSync(profile, {recursive: true, force: true});
+    } finally {
+        await browser.close();
+        server.close();
+    }
+}
+
+main().catch((error) => {
+    console.error(error && error.stack ? error.stack : error);
+    process.exit(1);
+});
