@@ -14,7 +14,7 @@ Next ProgramStart(Game& game)
     Console& con = game.console;
     con.openScreen();
     con.clearScreen();
-    newGame(game.state);
+    NewGame(game.state);
     return TitleScreen;
 }
 

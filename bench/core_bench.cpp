@@ -74,7 +74,7 @@ void MapDraw(benchmark::State& state)
     ManualClock clock;
     ClosedKeyboard keyboard;
     GameState fresh;
-    newGame(fresh);
+    NewGame(fresh);
     for (auto _ : state) {
         Console con{display, keyboard, clock};
         Game game{con, fresh};

@@ -45,7 +45,7 @@ std::vector<Grid> record(Next first, std::size_t updates)
     Console console{display, keyboard, clock};
     Game game{console, {}};
     console.openScreen();
-    newGame(game.state);
+    NewGame(game.state);
     runScreens(game, first);
     display.grids.resize(updates);
     return display.grids;

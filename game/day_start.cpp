@@ -23,7 +23,7 @@ constexpr IncomeOrder kCaughtOrder{Source::kPizzeria, Source::kTobacco, Source::
 
 // Each source that holds exactly yes pays its amount, one addition at a time
 // in the order the news screen uses.
-void dailyIncome(GameState& s, const IncomeOrder& order)
+void DailyIncome(GameState& s, const IncomeOrder& order)
 {
     for (Source source : order) {
         switch (source) {
@@ -94,7 +94,7 @@ Next QuietDayNews(Game& game)
          .change =
              [](GameState& s) {
                  s.money += 50;
-                 dailyIncome(s, kTableOrder);
+                 DailyIncome(s, kTableOrder);
              }},
         CityMap);
 }
@@ -109,7 +109,7 @@ Next RobberyNews(Game& game)
                      .change =
                          [](GameState& s) {
                              s.money += -350;  // 400 stolen, 50 from the pickpockets
-                             dailyIncome(s, kTableOrder);
+                             DailyIncome(s, kTableOrder);
                          }},
                     CityMap);
 }
@@ -131,7 +131,7 @@ Next DonSightingNews(Game& game)
                              if (s.henchmen >= 20) s.henchmen -= 3;
                              if (s.henchmen >= 80) s.henchmen -= 10;
                              if (s.henchmen >= 200) s.henchmen -= 35;
-                             dailyIncome(s, kTableOrder);
+                             DailyIncome(s, kTableOrder);
                          }},
                     CityMap);
 }
@@ -157,7 +157,7 @@ Next GoodDayNews(Game& game)
          .change =
              [](GameState& s) {
                  s.money += 100;
-                 dailyIncome(s, kGoodDayOrder);
+                 DailyIncome(s, kGoodDayOrder);
              },
          .colourAfterRows = true},
         CityMap);
@@ -170,7 +170,7 @@ Next PickpocketsCaughtNews(Game& game)
         game,
         {.rows = {"", N_(" Noo! Taskuvarkaasi ovat jääneet kiinni! Tänään et saa heiltä rahaa!"),
                   kSourcesPaid, "", "", ""},
-         .change = [](GameState& s) { dailyIncome(s, kCaughtOrder); }},
+         .change = [](GameState& s) { DailyIncome(s, kCaughtOrder); }},
         CityMap);
 }
 

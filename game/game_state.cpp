@@ -2,7 +2,7 @@
 
 namespace ruhalo {
 
-void newGame(GameState& state)
+void NewGame(GameState& state)
 {
     state.tobaccoShare = kNo;
     state.ownsParlour = kNo;

@@ -60,6 +60,6 @@ struct GameState {
 };
 
 // The values of a new game.
-void newGame(GameState& state);
+void NewGame(GameState& state);
 
 }  // namespace ruhalo

@@ -9,7 +9,7 @@ Scenario::Scenario(Next first) : first_(first)
 {
     keyboard_.setStepping(true);
     console_.openScreen();
-    newGame(game_.state);
+    NewGame(game_.state);
     clock_.setTime(12, 34, 56, 78);
 }
 

@@ -21,7 +21,7 @@ TEST(Snapshot, RestoresEveryFieldExactly)
 {
     Ports a;
     GameState& s = a.game.state;
-    newGame(s);
+    NewGame(s);
     s.money = 123456792;  // past the whole numbers written as digits
     s.henchmen = 3;
     s.day = 7;
@@ -60,7 +60,7 @@ TEST(Snapshot, RestoresEveryFieldExactly)
 TEST(Snapshot, DamagedOrForeignTextIsRefused)
 {
     Ports a;
-    newGame(a.game.state);
+    NewGame(a.game.state);
     a.game.state.choice = "1";
     a.con.setRandomState(0x123456);
     const std::string good = saveSnapshot(a.game, HotelLobby);

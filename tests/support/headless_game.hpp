@@ -8,7 +8,7 @@
 
 namespace ruhalo {
 
-// A game on the headless ports with an empty record (newGame gives it a new game's
+// A game on the headless ports with an empty record (NewGame gives it a new game's
 // values), for tests and fuzzers that drive the console and the screens.
 struct HeadlessGame {
     HeadlessDisplay display;
