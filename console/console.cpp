@@ -210,10 +210,16 @@ void Console::takeInWaiting()
 
 void Console::present()
 {
-    if (!dirty_ && mark_ == shownMark_) return;
-    display_.present(grid_, mark_);
-    dirty_ = false;
-    shownMark_ = mark_;
+    if (dirty_ || mark_ != shownMark_) {
+        display_.present(grid_, mark_);
+        dirty_ = false;
+        shownMark_ = mark_;
+    }
+    if (typed_ != toldTyped_ || typedAt_ != toldTypedAt_) {
+        toldTyped_ = typed_;
+        toldTypedAt_ = typedAt_;
+        display_.editing(cp437::toUtf8(typed_), typedAt_);
+    }
 }
 
 void Console::beginWait(Wait what)

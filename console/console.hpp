@@ -120,6 +120,12 @@ private:
 
     bool dirty_ = true;
     std::optional<CursorMark> shownMark_;
+    // The line being typed at the prompt (code page 437) and its editing
+    // position, and what the display was last told of them.
+    std::string typed_;
+    std::size_t typedAt_ = 0;
+    std::string toldTyped_;
+    std::size_t toldTypedAt_ = 0;
     EndReason endReason_ = EndReason::kNone;
     Wait wait_ = Wait::kFrame;
     const Catalogue* catalogue_ = nullptr;

@@ -5,9 +5,11 @@
 
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/reading.hpp"
 
@@ -45,6 +47,11 @@ public:
     // waits and the wait ends at once. Front ends that read the screen out
     // rather than show it (a stream of lines, a screen reader's text) act on it.
     virtual void waiting(const Reading& /*reading*/) {}
+    // The line being typed at the prompt (UTF-8, as the line editor holds it)
+    // and its editing position in characters from its start, after the present
+    // that first shows either changed; an empty line at 0 once the prompt has
+    // ended. A front end with a text field of its own keeps it equal to them.
+    virtual void editing(std::string_view /*line*/, std::size_t /*position*/) {}
 };
 
 // One key press as the keyboard delivers it.

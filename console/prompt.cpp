@@ -95,7 +95,8 @@ private:
     }
 
     // Shows the line in the current colour, blanking cells it no longer covers,
-    // and moves the cursor mark to the editing position.
+    // moves the cursor mark to the editing position and leaves the line and
+    // the position for the console to tell the display.
     void redraw(std::size_t previousLength)
     {
         while (rowOf(std::max(edit_.line().size(), edit_.position())) > kRows - 1) {
@@ -112,6 +113,8 @@ private:
         }
         con_.mark_ = CursorMark{rowOf(edit_.position()), colOf(edit_.position()), edit_.inserting(),
                                 con_.color_};
+        con_.typed_ = edit_.line();
+        con_.typedAt_ = edit_.position();
     }
 
     Console& con_;
@@ -143,6 +146,8 @@ std::string Console::promptLine()
             editor.moveToEnd();
         }
         mark_.reset();
+        typed_.clear();
+        typedAt_ = 0;
         reading_.texts.push_back(
             ReadText{.role = Role::kTyped, .text = cp437::toUtf8(editor.line()), .value = {}});
         if (outcome == LineEditor::Outcome::kBreak || outcome == LineEditor::Outcome::kBreakHere) {

@@ -322,6 +322,43 @@ TEST(ConsoleEditor, KeysInBothModes)
     }
 }
 
+// The display hears the line and the editing position at each present that
+// shows them changed: a paste once, a refused key not at all, the end as an
+// empty line.
+TEST(ConsoleEditor, TheDisplayIsToldTheLineAndItsPositionAsTheyChange)
+{
+    using Edit = HeadlessDisplay::Edit;
+    Rig r;
+    r.keys.typeAhead("ab");
+    r.press({"c", ext(key::kLeft), ext(key::kHome), ext(key::kDel), "\x84", ext(key::kUp),
+             ext(key::kEnd), "\r"});
+    EXPECT_EQ(r.con.promptLine(),
+              "\xc3\xa4"
+              "c");
+    ASSERT_FALSE(r.display.edits().empty());
+    EXPECT_EQ(r.display.edits().back(), (Edit{"\xc3\xa4"
+                                              "c",
+                                              2}))
+        << "the end waits for a present";
+    r.press({"x"});
+    r.con.waitKey();
+    const std::vector<Edit> told = {
+        {"ab", 2},
+        {"abc", 3},
+        {"abc", 2},
+        {"abc", 0},
+        {"bc", 0},
+        {"\xc3\xa4"
+         "c",
+         1},
+        {"\xc3\xa4"
+         "c",
+         2},
+        {"", 0},
+    };
+    EXPECT_EQ(r.display.edits(), told);
+}
+
 TEST(ConsoleEditor, BeepingKeysLeaveTheLine)
 {
     Rig r;

@@ -104,6 +104,9 @@ EM_JS(void, pageWaiting, (int what, const char* whole, const char* fresh, const 
     ruhaloPage.waitingFor(what, UTF8ToString(whole), UTF8ToString(fresh), UTF8ToString(name));
 });
 
+// The line being typed at the prompt (UTF-8) and its editing position in characters.
+EM_JS(void, pageEditing, (const char* line, int at), { ruhaloPage.editing(UTF8ToString(line), at); });
+
 // The game at a point it can come back to (printable ASCII lines), for the
 // page to keep for a reload; empty: nothing to come back to.
 EM_JS(void, pageKeep, (const char* text, int length), {
@@ -246,6 +249,10 @@ public:
             reading.cleared ? whole : ruhalo::spokenLines(reading, reading.fresh, "\x1f");
         pageWaiting(static_cast<int>(reading.wait), whole.c_str(), fresh.c_str(),
                     ruhalo::readingName(reading).c_str());
+    }
+    void editing(std::string_view line, std::size_t position) override
+    {
+        pageEditing(std::string{line}.c_str(), static_cast<int>(position));
     }
 
 private:

@@ -7,7 +7,9 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.hpp"
@@ -25,6 +27,10 @@ public:
         reading_ = reading;
         if (keepGrids_ && !reading.name.empty()) names_.push_back(reading.name);
     }
+    void editing(std::string_view line, std::size_t position) override
+    {
+        edits_.push_back(Edit{std::string{line}, position});
+    }
 
     const Grid& grid() const { return grid_; }
     std::optional<CursorMark> mark() const { return mark_; }
@@ -38,6 +44,17 @@ public:
     const std::vector<std::string>& names() const { return names_; }
     // What the screen said at the last wait.
     const Reading& reading() const { return reading_; }
+    // Each line and editing position the prompt told, oldest first.
+    struct Edit {
+        std::string line;
+        std::size_t position = 0;
+        bool operator==(const Edit&) const = default;
+        friend std::ostream& operator<<(std::ostream& out, const Edit& edit)
+        {
+            return out << '"' << edit.line << "\" at " << edit.position;
+        }
+    };
+    const std::vector<Edit>& edits() const { return edits_; }
 
     // Row 1 to 30 as UTF-8, trailing blanks kept; its colours as hex digits.
     std::string row(int row) const;
@@ -54,6 +71,7 @@ private:
     std::vector<Grid> grids_;
     std::vector<std::string> names_;
     Reading reading_;
+    std::vector<Edit> edits_;
 };
 
 class ManualClock : public Clock {

@@ -541,6 +541,37 @@ const desktopGame = {
         check(s.mark.inserting === false && ascii(row(s, s.mark.row)).trim() === '?', 'map: Esc empties the line');
 
     },
+    async 'the field\'s value while typing'() {
+        // The text field holds the line the game's editor holds, the caret at
+        // the cursor's place: typed, moved with Left and Home, deleted, a word
+        // composed over it (taken once), Backspace and Esc.
+        const field = () => page.evaluate(() => {
+            const t = document.getElementById('typing');
+            return `${t.value}|${t.selectionStart}|${t.selectionEnd}`;
+        });
+        const reads = async (value, at, what) => {
+            const wanted = `${value}|${at}|${at}`;
+            let got;
+            for (let i = 0; i < 300 && (got = await field()) !== wanted; ++i) await sleep(10);
+            const s = await settlePrompt(`? ${value}`.trimEnd());
+            check(got === wanted && s.mark.col === 3 + at, `field: ${what}: "${got}", the cursor at ${s.mark.col}`);
+        };
+        await page.focus('#typing');
+        await type('12');
+        await reads('12', 2, 'typed');
+        await page.keyboard.press('ArrowLeft');
+        await reads('12', 1, 'Left');
+        await page.keyboard.press('Home');
+        await reads('12', 0, 'Home');
+        await page.keyboard.press('Delete');
+        await reads('2', 0, 'Delete');
+        await compose('ab');
+        await reads('ab', 2, 'a composition over "2"');
+        await page.keyboard.press('Backspace');
+        await reads('a', 1, 'Backspace');
+        await page.keyboard.press('Escape');
+        await reads('', 0, 'Esc');
+    },
     async 'the club and the next day\'s news'() {
         let s;
         // Two hidden hires, so that the Don cannot end the game.

@@ -121,10 +121,11 @@ window.addEventListener('keyup', function () {
 });
 
 // The text field: what a keyboard typed into it reaches the game once, in
-// order, and the field is emptied. A change the browser offers first
-// (beforeinput) is taken and cancelled, so no input follows it; one it
-// cannot cancel is taken from the input that follows. A composition
-// (predictive text) is left to grow and taken whole at its end.
+// order, and the field goes back to the line the game's editor holds. A
+// change the browser offers first (beforeinput) is taken and cancelled, so
+// no input follows it; one it cannot cancel is taken from the input that
+// follows. A composition (predictive text) is left to grow and taken whole
+// at its end.
 const composed = new Set(['insertCompositionText', 'insertFromComposition', 'deleteCompositionText']);
 let composing = false;
 // A composition's text so far, and what of it the game has already: the keys
@@ -164,11 +165,14 @@ typing.addEventListener('beforeinput', function (event) {
 typing.addEventListener('input', function (event) {
     if (composing || event.isComposing) return;
     if (!composed.has(event.inputType)) takeInput(event);
-    typing.value = '';
+    mirror();
 });
-typing.addEventListener('compositionstart', function () {
+// A composition may take in text the field holds already (a keyboard that
+// goes back to the word before the caret): the game has that text.
+typing.addEventListener('compositionstart', function (event) {
     composing = true;
     composition = '';
+    if (event.data) keyed = event.data;
 });
 // The word being composed shows at the prompt's cursor as it grows.
 typing.addEventListener('compositionupdate', function (event) {
@@ -186,8 +190,24 @@ typing.addEventListener('compositionend', function (event) {
     composing = false;
     finishComposition(event.data || '');
     keyed = '';
-    typing.value = '';
+    mirror();
 });
+
+// The field's value is the line being typed, with the caret at the editing
+// position, so that a screen reader's own keys review it; as the core's
+// editor changes them, except while a composition is the keyboard's.
+let line = '';
+let at = 0;
+function mirror() {
+    if (composing) return;
+    if (typing.value !== line) typing.value = line;
+    typing.setSelectionRange(at, at);
+}
+page.editing = function (now, where) {
+    line = now;
+    at = where;
+    mirror();
+};
 
 // A tap or a click on the picture (or the text view): the core decides
 // what it does (it ends the title, a key wait and a pause); at a menu's
