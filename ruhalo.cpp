@@ -35,6 +35,10 @@ public:
         shown_.present(grid, mark);
     }
     void beep() override { shown_.beep(); }
+    void editing(std::string_view line, std::size_t position) override
+    {
+        shown_.editing(line, position);
+    }
     void waiting(const Reading& reading) override
     {
         const Wait what = reading.wait;

@@ -196,5 +196,16 @@ TEST(Snapshot, TheDaysNewsIsKeptOnceDrawn)
     EXPECT_EQ(kept.snapshots.back(), "");
 }
 
+// What keeps the game passes the typed line on to the display it wraps.
+TEST(Snapshot, TheTypedLineReachesTheDisplay)
+{
+    Kept kept;
+    Ports run;
+    run.keys.type("x\r\r12");
+    runRuhalo(run.display, run.keys, run.clock, {.keep = kept.keep()});
+    const std::vector<HeadlessDisplay::Edit> told = {{"1", 1}, {"12", 2}};
+    EXPECT_EQ(run.display.edits(), told);
+}
+
 }  // namespace
 }  // namespace ruhalo
