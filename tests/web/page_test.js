@@ -543,8 +543,9 @@ const desktopGame = {
     },
     async 'the field\'s value while typing'() {
         // The text field holds the line the game's editor holds, the caret at
-        // the cursor's place: typed, moved with Left and Home, deleted, a word
-        // composed over it (taken once), Backspace and Esc.
+        // the cursor's place: typed, moved with Left and Home, deleted, words
+        // composed (each letter taken once), Backspace and Esc; the screen
+        // reader finds it as the field's value.
         const field = () => page.evaluate(() => {
             const t = document.getElementById('typing');
             return `${t.value}|${t.selectionStart}|${t.selectionEnd}`;
@@ -567,8 +568,17 @@ const desktopGame = {
         await reads('2', 0, 'Delete');
         await compose('ab');
         await reads('ab', 2, 'a composition over "2"');
+        // A keyboard that goes back to the word before the caret composes it on.
+        await devtools.send('Input.imeSetComposition', {text: 'abc', selectionStart: 3, selectionEnd: 3,
+                                                        replacementStart: 0, replacementEnd: 2});
+        await devtools.send('Input.insertText', {text: 'abc'});
+        await reads('abc', 3, 'the word composed on');
+        const {nodes} = await devtools.send('Accessibility.getFullAXTree');
+        const box = nodes.find((node) => !node.ignored && node.role && node.role.value === 'textbox');
+        check(box && box.value && box.value.value === 'abc',
+              `accessibility tree: the field's value is ${box && JSON.stringify(box.value)}`);
         await page.keyboard.press('Backspace');
-        await reads('a', 1, 'Backspace');
+        await reads('ab', 2, 'Backspace');
         await page.keyboard.press('Escape');
         await reads('', 0, 'Esc');
     },
