@@ -329,6 +329,7 @@ TEST(ConsoleEditor, TheDisplayIsToldTheLineAndItsPositionAsTheyChange)
 {
     using Edit = HeadlessDisplay::Edit;
     Rig r;
+    r.display.keepEveryEdit();
     r.keys.typeAhead("ab");
     r.press({"c", ext(key::kLeft), ext(key::kHome), ext(key::kDel), "\x84", ext(key::kUp),
              ext(key::kEnd), "\r"});
@@ -466,6 +467,7 @@ TEST(ConsoleKeys, APasteFillsTheQueueOnlyToItsCapacityAndLosesNothing)
 TEST(ConsoleKeys, WaitingKeystrokesEndAKeyWaitAndFlushAtOnce)
 {
     Rig r;
+    r.display.keepEveryEdit();
     r.keys.typeAhead("ab");
     r.con.waitKey();
     EXPECT_EQ(r.keys.blockingWaits(), 0);

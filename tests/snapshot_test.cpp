@@ -201,6 +201,7 @@ TEST(Snapshot, TheTypedLineReachesTheDisplay)
 {
     Kept kept;
     Ports run;
+    run.display.keepEveryEdit();
     run.keys.type("x\r\r12");
     runRuhalo(run.display, run.keys, run.clock, {.keep = kept.keep()});
     const std::vector<HeadlessDisplay::Edit> told = {{"1", 1}, {"12", 2}};

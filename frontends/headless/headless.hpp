@@ -29,7 +29,7 @@ public:
     }
     void editing(std::string_view line, std::size_t position) override
     {
-        edits_.push_back(Edit{std::string{line}, position});
+        if (keepEdits_) edits_.push_back(Edit{std::string{line}, position});
     }
 
     const Grid& grid() const { return grid_; }
@@ -44,7 +44,9 @@ public:
     const std::vector<std::string>& names() const { return names_; }
     // What the screen said at the last wait.
     const Reading& reading() const { return reading_; }
-    // Each line and editing position the prompt told, oldest first.
+    // Each line and editing position the prompt tells from now on, oldest
+    // first (off until asked for).
+    void keepEveryEdit() { keepEdits_ = true; }
     struct Edit {
         std::string line;
         std::size_t position = 0;
@@ -71,6 +73,7 @@ private:
     std::vector<Grid> grids_;
     std::vector<std::string> names_;
     Reading reading_;
+    bool keepEdits_ = false;
     std::vector<Edit> edits_;
 };
 
