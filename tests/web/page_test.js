@@ -564,6 +564,14 @@ const desktopGame = {
         await reads('12', 1, 'Left');
         await page.keyboard.press('Home');
         await reads('12', 0, 'Home');
+        // Moved while the field has no focus, the caret follows as it takes it.
+        await page.evaluate(() => document.getElementById('typing').blur());
+        await page.keyboard.press('End');
+        await settle('key');
+        await page.focus('#typing');
+        await reads('12', 2, 'End, then the focus');
+        await page.keyboard.press('Home');
+        await reads('12', 0, 'Home again');
         await page.keyboard.press('Delete');
         await reads('2', 0, 'Delete');
         await compose('ab');

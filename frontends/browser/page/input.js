@@ -195,19 +195,22 @@ typing.addEventListener('compositionend', function (event) {
 
 // The field's value is the line being typed, with the caret at the editing
 // position, so that a screen reader's own keys review it; as the core's
-// editor changes them, except while a composition is the keyboard's.
+// editor changes them, except while a composition is the keyboard's. The
+// caret is placed only in the focused field (older Safari focuses a field
+// whose selection is set), and again as it takes the focus.
 let line = '';
 let at = 0;
 function mirror() {
     if (composing) return;
     if (typing.value !== line) typing.value = line;
-    typing.setSelectionRange(at, at);
+    if (document.activeElement === typing) typing.setSelectionRange(at, at);
 }
 page.editing = function (now, where) {
     line = now;
     at = where;
     mirror();
 };
+typing.addEventListener('focus', mirror);
 
 // A tap or a click on the picture (or the text view): the core decides
 // what it does (it ends the title, a key wait and a pause); at a menu's
