@@ -48,7 +48,8 @@ int main(int argc, char** argv)
     keyboard.setStepping(true);
     keyboard.type(argv[1]);
     std::thread game{[&] {
-        ruhalo::runRuhalo(display, keyboard, clock, {.catalogue = ruhalo::catalogueFromEnvironment()});
+        ruhalo::runRuhalo(display, keyboard, clock,
+                          {.catalogue = ruhalo::catalogueFromEnvironment()});
         keyboard.programEnded();
     }};
     keyboard.waitUntilIdle();
