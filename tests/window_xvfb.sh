@@ -28,7 +28,7 @@ start_xvfb "${screen_w}x${screen_h}"
 # The language asked for, whatever the tests' environment says.
 export LANGUAGE=$language
 
-"$build/tests/ruhalo_window_picture" "$keys" "$win_w" "$win_h" "$work/expected" ||
+"$build/frontends/raster/ruhalo_picture" "$keys" "$win_w" "$win_h" "$work/expected" ||
     fail "the headless picture could not be made"
 
 "$build/ruhalo-window" </dev/null >"$work/window.log" 2>&1 &

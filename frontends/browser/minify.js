@@ -14,7 +14,16 @@ function fail(file, error) {
 const {minify} = require('terser');
 const options = {compress: {passes: 2}, mangle: true};
 
-if (process.argv[2] === '--html') {
+if (process.argv[2] === '--json' || process.argv[2] === '--svg') {
+    const [from, to] = process.argv.slice(3);
+    try {
+        const text = fs.readFileSync(from, 'utf8');
+        fs.writeFileSync(to, process.argv[2] === '--json' ? JSON.stringify(JSON.parse(text)) :
+            text.replace(/<\?xml[^]*?\?>|<!--[^]*?-->/g, '').replace(/>\s+</g, '><').trim());
+    } catch (error) {
+        fail(from, error);
+    }
+} else if (process.argv[2] === '--html') {
     const [from, to] = process.argv.slice(3);
     const page = fs.readFileSync(from, 'utf8').replace(/<style>([^]*?)<\/style>/, (whole, css) =>
         '<style>' + css.replace(/\/\*[^]*?\*\//g, '').replace(/\s+/g, ' ')

@@ -66,7 +66,7 @@ const zlib = require('node:zlib');
 const os = require('node:os');
 const path = require('node:path');
 
-const {chromium: driver, option, siteFiles, builtSite} = require('./site.js');
+const {chromium: driver, option, siteFiles, installFiles, builtSite} = require('./site.js');
 const chromium = driver();
 const usage = 'node page_test.js --site DIR --render TOOL --chromium PATH [--group NAME]';
 const site = builtSite(option('--site', usage));
@@ -1281,6 +1281,7 @@ async function offline(launch, origin, errors) {
     devtools = await context.newCDPSession(page);
     const home = origin + folder + '/';
     serverState.bytes = 0;
+    const firstRequest = served.length;
     await page.goto(home);
     await settle('timer', 'Roruvod');
     const worker = await page.evaluate(async () => {
@@ -1297,15 +1298,23 @@ async function offline(launch, origin, errors) {
         for (let i = 0; i < 200 && !kept.found; ++i) kept = await cacheHas(file);
         check(kept.found, `offline: ${file} kept after the first visit: ${JSON.stringify(kept)}`);
     }
+    // What the first visit fetched and what the worker keeps of the files only
+    // an install prompt fetches (Chromium's install check below fetches the
+    // wide screenshot, as a prompt shows it).
+    firstVisit.served = served.slice(firstRequest);
+    firstVisit.kept = [];
+    for (const file of installFiles) {
+        if ((await cacheHas(file.slice(1))).found) firstVisit.kept.push(file);
+    }
     const {installabilityErrors: installErrors} = await devtools.send('Page.getInstallabilityErrors');
     check(installErrors.length === 0, `installable: ${JSON.stringify(installErrors)}`);
     const manifest = await devtools.send('Page.getAppManifest');
     check(manifest.errors.length === 0, `the manifest: ${JSON.stringify(manifest.errors)}`);
-    const firstVisit = serverState.bytes;
-    check(firstVisit <= 1.1 * pageBytes(),
-          `the first visit downloads ${firstVisit} bytes, over 1.1 times the page's ${pageBytes()}`);
-    console.log(`first visit: ${firstVisit} bytes for a page of ${pageBytes()} ` +
-                `(${(firstVisit / pageBytes()).toFixed(3)} times), the font's licence kept`);
+    const firstVisitBytes = serverState.bytes;
+    check(firstVisitBytes <= 1.1 * pageBytes(),
+          `the first visit downloads ${firstVisitBytes} bytes, over 1.1 times the page's ${pageBytes()}`);
+    console.log(`first visit: ${firstVisitBytes} bytes for a page of ${pageBytes()} ` +
+                `(${(firstVisitBytes / pageBytes()).toFixed(3)} times), the font's licence kept`);
 
     serverState.down = true;
     await context.setOffline(true);
@@ -1353,6 +1362,86 @@ async function offline(launch, origin, errors) {
     const mark = await page.evaluate(() => (document.querySelector('meta[name=build]') || {}).content);
     check(mark === 'next', 'a next build: its page is taken at the next start');
     serverState.nextBuild = false;
+    await context.close();
+}
+
+// The first visit's requests and what of the install prompt's files its
+// worker keeps, as the offline test saw them (null before it ran).
+const firstVisit = {served: null, kept: null};
+
+// The manifest as an install prompt reads it: a screenshot of each form
+// factor (wide lying, narrow standing, each labelled) and a maskable icon,
+// each fetched with the size and type it declares, the icon's letter within
+// the inner circle of 80% that every mask keeps. Chromium reads the manifest
+// with no error and lists the same screenshots.
+async function manifestPictures(browser, origin, errors) {
+    const context = await browser.newContext({locale: 'fi-FI', serviceWorkers: 'block'});
+    page = await openPage(context, errors);
+    devtools = await context.newCDPSession(page);
+    await page.goto(origin + '/');
+    const read = await page.evaluate(async () => {
+        const manifest = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
+        // Each picture as fetched: its status, type, first bytes and size,
+        // and the pixels unlike its top left one, the farthest of them from
+        // the centre (a fraction of the width).
+        const picture = async (entry) => {
+            const response = await fetch(new URL(entry.src, document.baseURI));
+            const blob = await response.blob();
+            const head = [...new Uint8Array(await blob.slice(0, 4).arrayBuffer())];
+            const image = await createImageBitmap(blob);
+            const [w, h] = [image.width, image.height];
+            const canvas = new OffscreenCanvas(w, h);
+            const context = canvas.getContext('2d');
+            context.drawImage(image, 0, 0);
+            const data = context.getImageData(0, 0, w, h).data;
+            let unlike = 0;
+            let farthest = 0;
+            for (let y = 0; y < h; ++y) {
+                for (let x = 0; x < w; ++x) {
+                    const i = (y * w + x) * 4;
+                    if (data[i] === data[0] && data[i + 1] === data[1] && data[i + 2] === data[2]) continue;
+                    unlike += 1;
+                    // The pixel's farthest corner.
+                    const dx = Math.max(Math.abs(x - w / 2), Math.abs(x + 1 - w / 2));
+                    const dy = Math.max(Math.abs(y - h / 2), Math.abs(y + 1 - h / 2));
+                    farthest = Math.max(farthest, Math.hypot(dx, dy) / w);
+                }
+            }
+            return {...entry, status: response.status, served: response.headers.get('content-type'),
+                    png: head.join() === '137,80,78,71', size: `${w}x${h}`, w, h, unlike, farthest};
+        };
+        const maskable = (manifest.icons || []).filter((icon) => (icon.purpose || '').split(' ').includes('maskable'));
+        return {maskable: await Promise.all(maskable.map(picture)),
+                screenshots: await Promise.all((manifest.screenshots || []).map(picture))};
+    });
+    const declared = (entry) => entry.status === 200 && entry.served === entry.type && entry.type === 'image/png' &&
+        entry.png && entry.size === entry.sizes;
+    check(read.maskable.length === 1, `one maskable icon: ${JSON.stringify(read.maskable)}`);
+    for (const icon of read.maskable) {
+        check(declared(icon), `the maskable icon as declared: ${JSON.stringify(icon)}`);
+        check(icon.w === icon.h && icon.w >= 192, `the maskable icon is square, at least 192: ${icon.size}`);
+        check(icon.unlike > 0 && icon.farthest <= 0.4,
+              `the maskable icon's letter within the safe circle: ${icon.unlike} pixels, ` +
+              `the farthest at ${icon.farthest.toFixed(3)} of the width`);
+    }
+    console.log(read.maskable.map((icon) => `maskable icon ${icon.src}: its letter within ` +
+                                  `${icon.farthest.toFixed(3)} of the width from the centre (the safe circle 0.4)`).join('\n'));
+    const factors = read.screenshots.map((shot) => shot.form_factor).sort();
+    check(factors.join() === 'narrow,wide', `a wide and a narrow screenshot: ${factors}`);
+    for (const shot of read.screenshots) {
+        check(declared(shot), `the screenshot as declared: ${JSON.stringify(shot)}`);
+        check(typeof shot.label === 'string' && shot.label.trim() !== '', `${shot.src}: a label`);
+        check(shot.form_factor === 'wide' ? shot.w > shot.h : shot.h > shot.w,
+              `${shot.src}: ${shot.size} is not ${shot.form_factor}`);
+        // As install prompts take them: 320 to 3840 pixels a side, the longer at most 2.3 times the shorter.
+        check(Math.min(shot.w, shot.h) >= 320 && Math.max(shot.w, shot.h) <= 3840 &&
+              Math.max(shot.w, shot.h) <= 2.3 * Math.min(shot.w, shot.h), `${shot.src}: ${shot.size}`);
+        check(shot.unlike > 1000, `${shot.src}: the game's picture, not an empty one (${shot.unlike} pixels lit)`);
+    }
+    const chromiums = await devtools.send('Page.getAppManifest');
+    check(chromiums.errors.length === 0, `the manifest in Chromium: ${JSON.stringify(chromiums.errors)}`);
+    const shots = (chromiums.manifest.screenshots || []).map((shot) => `${shot.formFactor} ${shot.image.sizes}`).sort();
+    check(shots.join() === 'kNarrow 640x1280,kWide 640x480', `the screenshots in Chromium: ${shots}`);
     await context.close();
 }
 
@@ -1460,6 +1549,15 @@ group('keeping', () => {
     test('damaged and oversized saves are refused with one line and a new game',
          () => damagedSaves(browser, errors));
     test('offline after one visit, and a next build taken', () => offline(launch, origin, errors));
+    test('the manifest has both screenshots and a maskable icon, each as declared',
+         () => manifestPictures(browser, origin, errors));
+    test('a first visit fetches neither the screenshots nor the maskable icon, nor its worker keeps them', () => {
+        check(firstVisit.served !== null && firstVisit.served.includes('/ruhalo.wasm'),
+              `the offline test saw the first visit: ${firstVisit.served}`);
+        const fetched = firstVisit.served.filter((file) => installFiles.includes(file));
+        check(fetched.length === 0, `the first visit fetched ${fetched.join(', ')}`);
+        check(firstVisit.kept.length === 0, `the worker keeps ${firstVisit.kept.join(', ')}`);
+    });
 });
 
 // Whatever ran: what the page asked for and what went wrong in it.
@@ -1478,7 +1576,8 @@ describe('what the page loaded', () => {
     });
     test('within its budget of 120 KB', () => {
         // The budget: every file the page loaded (its worker keeps the same), together.
-        const loaded = [...new Set(served)].filter((p) => siteFiles[p] && p !== '/')
+        // (The install prompt's files, which the manifest test asks for, are not the page's.)
+        const loaded = [...new Set(served)].filter((p) => siteFiles[p] && p !== '/' && !installFiles.includes(p))
             .map((p) => [siteFiles[p][0], fs.statSync(path.join(site, siteFiles[p][0])).size]);
         const bytes = loaded.reduce((sum, [, size]) => sum + size, 0);
         check(bytes < 120 * 1024, `the page loads ${bytes} bytes, over 120 KB: ${loaded.join('; ')}`);

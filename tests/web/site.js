@@ -36,7 +36,14 @@ const siteFiles = {
     '/manifest.webmanifest': ['manifest.webmanifest', 'application/manifest+json'],
     '/icon.svg': ['icon.svg', 'image/svg+xml'],
     '/icon-192.png': ['icon-192.png', 'image/png'],
+    '/icon-maskable.png': ['icon-maskable.png', 'image/png'],
+    '/title.png': ['title.png', 'image/png'],
+    '/map.png': ['map.png', 'image/png'],
 };
+
+// The files only an install prompt fetches (the manifest's maskable icon and
+// screenshots): not the page's, so neither its budget nor its worker has them.
+const installFiles = ['/icon-maskable.png', '/title.png', '/map.png'];
 
 // The built site's folder, all its files there, or exit 1 saying which is missing.
 function builtSite(folder) {
@@ -50,4 +57,4 @@ function builtSite(folder) {
     return site;
 }
 
-module.exports = {chromium, option, siteFiles, builtSite};
+module.exports = {chromium, option, siteFiles, installFiles, builtSite};

@@ -1,7 +1,9 @@
-// The picture the window should show after a run of key presses: the game on
-// the headless ports, its last screen drawn by the raster library at a whole
+// The picture of the game after a run of key presses: the game on the
+// headless ports, its last screen drawn by the raster library at a whole
 // scale, written as two PPM files, one for each phase of the cursor's blink.
-// Usage: ruhalo_window_picture KEYS WIDTH HEIGHT OUT-PREFIX
+// The window's test compares the window with it; the page's build makes its
+// screenshots from it.
+// Usage: ruhalo_picture KEYS WIDTH HEIGHT OUT-PREFIX
 // Each character of KEYS is one key press; the language is the environment's,
 // as the window's own.
 #include <cstdlib>
@@ -35,7 +37,7 @@ bool writePpm(const std::string& path, const std::vector<std::uint32_t>& pixels,
 int main(int argc, char** argv)
 {
     if (argc != 5) {
-        std::cerr << "usage: ruhalo_window_picture KEYS WIDTH HEIGHT OUT-PREFIX\n";
+        std::cerr << "usage: ruhalo_picture KEYS WIDTH HEIGHT OUT-PREFIX\n";
         return 2;
     }
     const int w = std::atoi(argv[2]), h = std::atoi(argv[3]);
@@ -46,7 +48,8 @@ int main(int argc, char** argv)
     keyboard.setStepping(true);
     keyboard.type(argv[1]);
     std::thread game{[&] {
-        ruhalo::runRuhalo(display, keyboard, clock, {.catalogue = ruhalo::catalogueFromEnvironment()});
+        ruhalo::runRuhalo(display, keyboard, clock,
+                          {.catalogue = ruhalo::catalogueFromEnvironment()});
         keyboard.programEnded();
     }};
     keyboard.waitUntilIdle();
@@ -62,7 +65,7 @@ int main(int argc, char** argv)
         ruhalo::raster::scaleInto(*frame, pixels, w, h, w);
         const std::string path = std::string{argv[4]} + (on ? "-on.ppm" : "-off.ppm");
         if (!writePpm(path, pixels, w, h)) {
-            std::cerr << "ruhalo_window_picture: cannot write " << path << "\n";
+            std::cerr << "ruhalo_picture: cannot write " << path << "\n";
             return 1;
         }
     }
