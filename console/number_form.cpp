@@ -109,7 +109,10 @@ std::string numberForm(float value)
     const int p = count + e;  // digits before the decimal point
     if (p > 7 || e < -7) {
         out += digits[0];
-        if (count > 1) out += "." + digits.substr(1);
+        if (count > 1) {
+            out += '.';
+            out.append(digits, 1);
+        }
         const int x = p - 1;
         out += x < 0 ? "E-" : "E+";
         const std::string size = std::to_string(x < 0 ? -x : x);
@@ -118,7 +121,10 @@ std::string numberForm(float value)
     } else if (p >= 1) {
         out += digits.substr(0, std::min(count, p));
         if (count < p) out.append(p - count, '0');
-        if (count > p) out += "." + digits.substr(p);
+        if (count > p) {
+            out += '.';
+            out.append(digits, static_cast<std::size_t>(p));
+        }
     } else {
         out += ".";
         out.append(-p, '0');
