@@ -1,6 +1,5 @@
 #include "ruhalo.hpp"
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -18,80 +17,82 @@ Next ProgramStart(Game& game)
     return TitleScreen;
 }
 
-namespace {
-
-// The points a game comes back to. A screen's start is one once the screen
-// waits for the player (at a prompt, for a key, in a pause without a limit)
-// having drawn nothing at random since it began: run again from there, it
-// shows the same and its outcome is the same. So the day's news is kept once
-// it is drawn, and a reload during it brings back that day, not a new draw;
-// the draw itself, the title and the ends are not points to come back to.
-class Keeper : public Display {
-public:
-    Keeper(Display& shown, const Keep& keep) : shown_(shown), keep_(keep) {}
-
-    void present(const Grid& grid, std::optional<CursorMark> mark) override
-    {
-        shown_.present(grid, mark);
-    }
-    void beep() override { shown_.beep(); }
-    void editing(std::string_view line, std::size_t position) override
-    {
-        shown_.editing(line, position);
-    }
-    void waiting(const Reading& reading) override
-    {
-        const Wait what = reading.wait;
-        const bool forPlayer = what == Wait::kLine || what == Wait::kKey || what == Wait::kPause;
-        if (forPlayer && !pending_.empty() && console_->rolls() == rollsAtStart_) {
-            keep_(pending_);
-        }
-        pending_.clear();
-        shown_.waiting(reading);
-    }
-
-    void screenBegins(const Game& game, Next screen)
-    {
-        console_ = &game.console;
-        pending_.clear();
-        if (!keep_) return;
-        if (screen == FarewellScreen || screen == GameOverScreen) {
-            keep_({});
-            return;
-        }
-        pending_ = saveSnapshot(game, screen);
-        rollsAtStart_ = game.console.rolls();
-    }
-
-private:
-    Display& shown_;
-    const Keep& keep_;
-    const Console* console_ = nullptr;
-    std::string pending_;
-    std::uint64_t rollsAtStart_ = 0;
+struct Machine::Impl {
+    explicit Impl(Clock& clock) : console(clock) {}
+    Console console;
+    Game game{console, {}};
+    Next next = ProgramStart;
+    bool refused = false;
 };
 
-}  // namespace
-
-int runRuhalo(Display& display, Keyboard& keyboard, Clock& clock, const RunOptions& options)
+Machine::Machine(Clock& clock, const RunOptions& options) : impl_(std::make_unique<Impl>(clock))
 {
-    Keeper keeper{display, options.keep};
-    Console console{keeper, keyboard, clock};
-    console.setCatalogue(options.catalogue);
-    Game game{console, {}};
-    Next first = ProgramStart;
+    impl_->console.setCatalogue(options.catalogue);
     if (!options.snapshot.empty()) {
-        if (Next saved = restoreSnapshot(game, options.snapshot)) {
-            first = saved;
-        } else if (options.keep) {
-            options.keep({});  // refused: a new game, and nothing of it kept
+        if (Next saved = restoreSnapshot(impl_->game, options.snapshot)) {
+            impl_->next = saved;
+        } else {
+            impl_->refused = true;  // a new game, and nothing of the old
         }
     }
-    runScreens(game, first, [&keeper](const Game& g, Next screen) {
-        keeper.screenBegins(g, screen);
-        return true;
-    });
-    return 0;
+}
+
+Machine::~Machine() = default;
+
+Frame Machine::start()
+{
+    return step(std::vector<Event>{});
+}
+
+Frame Machine::step(const std::vector<Event>& events)
+{
+    for (const Event& event : events) impl_->console.give(event);
+    runToWait(impl_->game, impl_->next);
+    return impl_->console.takeFrame();
+}
+
+Frame Machine::step(const Event& event)
+{
+    return step(std::vector<Event>{event});
+}
+
+void Machine::give(Event event)
+{
+    impl_->console.give(std::move(event));
+}
+
+std::size_t Machine::untaken() const
+{
+    return impl_->console.untaken();
+}
+
+std::string Machine::snapshot() const
+{
+    if (over()) return {};
+    return saveSnapshot(impl_->game, impl_->next);
+}
+
+bool Machine::refused() const
+{
+    return impl_->refused;
+}
+
+bool Machine::over() const
+{
+    return !impl_->next || impl_->console.ended();
+}
+
+const Game& Machine::game() const
+{
+    return impl_->game;
+}
+
+void showFrame(Display& display, const Frame& frame)
+{
+    for (const Told& told : frame.waits) display.waiting(told.reading, told.said);
+    for (int i = 0; i < frame.beeps; ++i) display.beep();
+    if (frame.typed) display.editing(frame.typed->line, frame.typed->position);
+    if (frame.changed) display.present(*frame.grid, frame.mark);
 }
 
 }  // namespace ruhalo

@@ -1,30 +1,83 @@
-// The program's entry. Each front end builds its ports and calls runRuhalo
-// from its own main().
+// The program's entry: the game as a machine that a front end drives. The
+// front end brings events (a key, a tap, a typed line, a deadline reached,
+// the input gone) and shows each frame the machine answers with; the machine
+// never waits. Its loop, in any front end:
+//
+//     ruhalo::Machine game{clock, {.catalogue = ...}};
+//     for (ruhalo::Frame f = game.start(); !f.over; ) {
+//         ruhalo::showFrame(display, f);
+//         f = game.step(nextEvents(f.deadline));   // poll(), SDL_WaitEventTimeout, a handler
+//     }
 #pragma once
 
-#include <functional>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/catalogue.hpp"
+#include "console/events.hpp"
 #include "console/ports.hpp"
 
 namespace ruhalo {
 
-// Takes the game as a snapshot's bytes (printable ASCII lines), each time the
-// game reaches a point it can come back to; the front end keeps the latest and
-// hands it back as RunOptions::snapshot on its next start. An empty snapshot
-// says there is nothing to come back to (the game ended, or the snapshot
-// handed over was refused): whatever was kept goes.
-using Keep = std::function<void(std::string_view snapshot)>;
+struct Game;
 
 struct RunOptions {
     const Catalogue* catalogue = nullptr;  // the game's language; none is Finnish
-    // Where the run starts; empty, or not a snapshot of a game: a new game.
+    // Where the game starts: a snapshot this program made; empty, or not a
+    // snapshot of a game (damaged, too long, from another build): a new game.
     std::string_view snapshot{};
-    Keep keep = nullptr;
 };
 
-// A whole run of the program; returns its exit status (0 on every end).
-int runRuhalo(Display& display, Keyboard& keyboard, Clock& clock, const RunOptions& options = {});
+class Machine {
+public:
+    explicit Machine(Clock& clock, const RunOptions& options = {});
+    ~Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    // Runs the game to its first wait.
+    Frame start();
+    // The events, in the order they came, then the game up to its next wait
+    // (the clock is read too: a deadline passed is a deadline reached).
+    Frame step(const std::vector<Event>& events);
+    Frame step(const Event& event);
+    // An event already there: the next step takes it with its own, first.
+    void give(Event event);
+    // The events given and not yet taken by a wait (a plain front end hands
+    // a pipe's next line over only once the last is taken).
+    std::size_t untaken() const;
+
+    // The whole game at the wait it is in (printable ASCII lines), to start
+    // a machine there again; empty once the game is over.
+    std::string snapshot() const;
+    // The snapshot handed over was refused (a new game began in its place).
+    bool refused() const;
+    bool over() const;
+    // For the tests and the soak: the game itself.
+    const Game& game() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Shows a frame on a display: each wait's reading and announcement, the
+// beeps, the typed line, then the picture if it changed.
+void showFrame(Display& display, const Frame& frame);
+
+// A whole run on a display, with the events from `next` (called with the
+// frame, it returns the events that came, waiting for them as the frame
+// says); returns the exit status (0 on every end).
+template <typename NextEvents>
+int runMachine(Machine& machine, Display& display, NextEvents&& next)
+{
+    for (Frame frame = machine.start();;) {
+        showFrame(display, frame);
+        if (frame.over) return 0;
+        frame = machine.step(next(frame));
+    }
+}
 
 }  // namespace ruhalo

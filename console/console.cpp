@@ -3,14 +3,13 @@
 #include <algorithm>
 
 #include "console/cp437.hpp"
+#include "console/keys.hpp"
+#include "console/line_edit.hpp"
 #include "console/number_form.hpp"
 
 namespace ruhalo {
 
-Console::Console(Display& display, Keyboard& keyboard, Clock& clock)
-    : display_(display), keyboard_(keyboard), clock_(clock)
-{
-}
+Console::Console(Clock& clock) : clock_(clock) {}
 
 void Console::openScreen()
 {
@@ -184,63 +183,89 @@ void Console::printNumber(float value)
 
 // Keyboard
 
-void Console::takeIn(const KeyPress& press)
+void Console::give(Event event)
 {
-    if (press.closed) {
-        end(EndReason::kInputClosed);
-        return;
+    inbox_.push_back(std::move(event));
+}
+
+void Console::takeIn(const Event& event)
+{
+    switch (event.kind) {
+        case Event::Kind::kClosed:
+            end(EndReason::kInputClosed);
+            break;
+        case Event::Kind::kTap:
+            // The title and a key wait take it as an empty keystroke; a pause ends on
+            // it as on any press, leaving nothing; the prompt ignores it.
+            if (wait_ == Wait::kKey || wait_ == Wait::kFrame) queue_.emplace_back();
+            break;
+        case Event::Kind::kKey:
+            if (!event.text.empty()) queue_.push_back(event.text);
+            break;
+        case Event::Kind::kLine:
+            // A whole line: at the prompt its keys and Enter, at any other
+            // wait that takes a key, Enter alone.
+            if (event.refused) beep();
+            if (wait_ == Wait::kLine) {
+                for (std::size_t i = 0; i < event.text.size(); ++i) {
+                    const std::size_t n = event.text[i] == 0 && i + 1 < event.text.size() ? 2 : 1;
+                    queue_.push_back(event.text.substr(i, n));
+                    i += n - 1;
+                }
+            }
+            queue_.emplace_back(1, key::kEnter);
+            break;
+        case Event::Kind::kPress:
+        case Event::Kind::kDeadline:
+            break;
     }
-    if (press.tap) {
-        // The title and a key wait take it as an empty keystroke; a pause ends on
-        // it as on any press, leaving nothing; the prompt ignores it.
-        if (wait_ == Wait::kKey || wait_ == Wait::kFrame) queue_.emplace_back();
-        return;
-    }
-    if (!press.keystroke.empty()) queue_.push_back(press.keystroke);
 }
 
 void Console::takeInWaiting()
 {
-    while (!ended() && queue_.size() < kQueueCapacity) {
-        auto press = keyboard_.nextPress(std::chrono::milliseconds{0});
-        if (!press) break;
-        takeIn(*press);
+    // A line is taken only by a wait of its own (takeOne): one line, one wait.
+    while (!ended() && queue_.size() < kQueueCapacity && !inbox_.empty() &&
+           inbox_.front().kind != Event::Kind::kLine) {
+        const Event event = std::move(inbox_.front());
+        inbox_.pop_front();
+        if (event.kind != Event::Kind::kDeadline) takeIn(event);
     }
 }
 
-void Console::present()
+bool Console::takeOne()
 {
-    if (dirty_ || mark_ != shownMark_) {
-        display_.present(grid_, mark_);
-        dirty_ = false;
-        shownMark_ = mark_;
+    while (!inbox_.empty() && inbox_.front().kind == Event::Kind::kDeadline) inbox_.pop_front();
+    if (ended() || inbox_.empty()) return false;
+    Event& event = inbox_.front();
+    if (event.kind == Event::Kind::kLine) {
+        // A pause ends on a line typed after it began, which stays for the
+        // next wait; the one-second pause runs its time.
+        if (phase_ == Phase::kPause) return inbox_.size() > pauseMark_;
+        if (phase_ == Phase::kTimedPause) return false;
+    } else if (phase_ == Phase::kPause && pauseMark_ > 0) {
+        return inbox_.size() > pauseMark_;
     }
-    if (typed_ != toldTyped_ || typedAt_ != toldTypedAt_) {
-        toldTyped_ = typed_;
-        toldTypedAt_ = typedAt_;
-        display_.editing(cp437::toUtf8(typed_), typedAt_);
-    }
+    const Event taken = std::move(event);
+    inbox_.pop_front();
+    takeIn(taken);
+    return true;
 }
 
 void Console::beginWait(Wait what)
 {
     if (ended()) return;
     wait_ = what;
-    present();
     reading_.wait = what;
-    display_.waiting(reading_);
+    Announcement said = teller_.atWait(reading_);
+    told_.push_back(Told{reading_, std::move(said)});
     reading_.fresh = reading_.texts.size();
     reading_.cleared = false;
 }
 
-bool Console::blockForPress(std::optional<std::chrono::milliseconds> timeout)
+void Console::finish(Wait what, std::string line)
 {
-    if (ended()) return false;
-    present();
-    auto press = keyboard_.nextPress(timeout);
-    if (!press) return false;
-    takeIn(*press);
-    return true;
+    answer_ = Answer{what, std::move(line), deadline_};
+    phase_ = Phase::kNone;
 }
 
 std::optional<std::string> Console::pollKey()
@@ -252,12 +277,12 @@ std::optional<std::string> Console::pollKey()
     return key;
 }
 
-void Console::waitKey()
+void Console::awaitKey()
 {
+    if (ended()) return;
     beginWait(Wait::kKey);
     takeInWaiting();
-    while (queue_.empty() && !ended()) blockForPress(std::nullopt);
-    if (!queue_.empty()) queue_.pop_front();
+    phase_ = Phase::kKey;
 }
 
 void Console::flushKeys()
@@ -266,33 +291,117 @@ void Console::flushKeys()
     queue_.clear();
 }
 
-void Console::pause(Limit limit)
+void Console::awaitPause(Limit limit)
 {
+    if (ended()) return;
     beginWait(limit == Limit::kNone ? Wait::kPause : Wait::kTimedPause);
     // Keystrokes already typed join the queue first: only a new press ends the pause.
     takeInWaiting();
-    if (limit == Limit::kNone) {
-        blockForPress(std::nullopt);
-        return;
-    }
-    const auto deadline = clock_.steady() + kOneSecondPause;
-    while (!ended()) {
-        const auto left = deadline - clock_.steady();
-        if (left <= std::chrono::milliseconds{0}) return;
-        if (blockForPress(left)) return;
-    }
+    pauseMark_ = inbox_.size();
+    phase_ = limit == Limit::kNone ? Phase::kPause : Phase::kTimedPause;
+    deadline_ = limit == Limit::kNone ? std::chrono::milliseconds{0} : now() + kOneSecondPause;
 }
 
-void Console::waitUntil(std::chrono::milliseconds steadyDeadline)
+void Console::awaitFrame(std::chrono::milliseconds steadyDeadline)
 {
-    // No separate look at the port first: a press already there ends the
-    // blocking wait at once, and a frame paced by this costs one wait.
+    if (ended()) return;
+    // No separate look at the events first: one already there ends the wait at once.
     beginWait(Wait::kFrame);
-    while (queue_.empty() && !ended()) {
-        const auto left = steadyDeadline - clock_.steady();
-        if (left <= std::chrono::milliseconds{0}) return;
-        blockForPress(left);
+    phase_ = Phase::kFrame;
+    deadline_ = steadyDeadline;
+}
+
+bool Console::settle()
+{
+    while (!ended()) {
+        switch (phase_) {
+            case Phase::kNone:
+                return true;
+            case Phase::kLine:
+                if (!settleLine()) return false;
+                continue;
+            case Phase::kKey:
+            case Phase::kBreakKey:
+                takeInWaiting();
+                if (!queue_.empty()) {
+                    queue_.pop_front();
+                    if (phase_ == Phase::kBreakKey) {
+                        phase_ = Phase::kNone;
+                        endProgram();
+                        return true;
+                    }
+                    finish(Wait::kKey);
+                    return true;
+                }
+                if (!takeOne()) return false;
+                continue;
+            case Phase::kPause:
+                if (!takeOne()) return false;
+                finish(Wait::kPause);
+                return true;
+            case Phase::kTimedPause:
+                if (now() >= deadline_) {
+                    finish(Wait::kTimedPause);
+                    return true;
+                }
+                if (!takeOne()) return false;
+                finish(Wait::kTimedPause);
+                return true;
+            case Phase::kFrame:
+                if (!queue_.empty() || now() >= deadline_) {
+                    finish(Wait::kFrame);
+                    return true;
+                }
+                if (!takeOne()) return false;
+                continue;
+            case Phase::kBreakDelay:
+                if (now() >= deadline_) {
+                    flushKeys();
+                    // What was typed within the delay is thrown away with the queue.
+                    while (!inbox_.empty() && inbox_.front().kind == Event::Kind::kLine)
+                        inbox_.pop_front();
+                    beginWait(Wait::kKey);
+                    takeInWaiting();
+                    phase_ = Phase::kBreakKey;
+                    continue;
+                }
+                if (!takeOne()) return false;
+                continue;
+        }
     }
+    phase_ = Phase::kNone;
+    return true;
+}
+
+std::optional<std::chrono::milliseconds> Console::deadline() const
+{
+    const bool timed = phase_ == Phase::kTimedPause || phase_ == Phase::kFrame ||
+                       phase_ == Phase::kBreakDelay;
+    if (!timed || ended()) return std::nullopt;
+    return deadline_;
+}
+
+Frame Console::takeFrame()
+{
+    Frame frame;
+    frame.grid = &grid_;
+    frame.mark = mark_;
+    frame.changed = dirty_ || mark_ != shownMark_;
+    dirty_ = false;
+    shownMark_ = mark_;
+    frame.beeps = beeps_;
+    beeps_ = 0;
+    if (typed_ != toldTyped_ || typedAt_ != toldTypedAt_) {
+        toldTyped_ = typed_;
+        toldTypedAt_ = typedAt_;
+        frame.typed = Frame::Typed{cp437::toUtf8(typed_), typedAt_};
+    }
+    frame.waits = std::move(told_);
+    told_.clear();
+    frame.over = ended();
+    frame.wait = frame.over ? Wait::kOver : wait_;
+    frame.deadline = deadline();
+    return frame;
 }
 
 int Console::roll(int k)
@@ -315,15 +424,92 @@ void Console::breakSequence()
     lineEnd();
     writeCodes("Hit any key to return to system");
     read("Hit any key to return to system", Role::kMessage);
-    const auto deadline = clock_.steady() + kBreakDelay;
-    while (!ended()) {
-        const auto left = deadline - clock_.steady();
-        if (left <= std::chrono::milliseconds{0}) break;
-        blockForPress(left);
+    // The delay's presses join the queue, which is emptied at its end.
+    phase_ = Phase::kBreakDelay;
+    deadline_ = now() + kBreakDelay;
+}
+
+Console::State Console::save() const
+{
+    State state;
+    state.grid = grid_;
+    state.row = row_;
+    state.col = col_;
+    state.color = color_;
+    state.random = random_;
+    state.rolls = rolls_;
+    state.queue = queue_;
+    state.inbox = inbox_;
+    state.phase = static_cast<int>(phase_);
+    state.wait = wait_;
+    const bool timed = phase_ == Phase::kTimedPause || phase_ == Phase::kFrame ||
+                       phase_ == Phase::kBreakDelay;
+    state.left = timed ? std::max(deadline_ - clock_.steady(), std::chrono::milliseconds{0})
+                       : std::chrono::milliseconds{0};
+    state.pauseMark = pauseMark_;
+    if (editor_) state.editor = editorState();
+    state.reading = reading_;
+    state.statusAt = statusAt_;
+    state.menus = teller_.menus();
+    state.lastTold = teller_.lastWait();
+    return state;
+}
+
+bool Console::restore(State state)
+{
+    const auto phase = static_cast<Phase>(state.phase);
+    const bool inRange = state.row >= 1 && state.row <= kRows && state.col >= 1 &&
+                         state.col <= kCols + 1 && state.color <= 15 && state.phase >= 0 &&
+                         state.phase <= static_cast<int>(Phase::kBreakKey) &&
+                         state.queue.size() <= kQueueCapacity &&
+                         state.pauseMark <= state.inbox.size() &&
+                         state.left <= std::max(kOneSecondPause, kBreakDelay) * 2 &&
+                         state.statusAt <= state.reading.texts.size() &&
+                         state.reading.fresh <= state.reading.texts.size() &&
+                         (phase == Phase::kLine) == state.editor.has_value();
+    if (!inRange) return false;
+    for (const Row& row : state.grid) {
+        for (const Cell& cell : row) {
+            if (cell.color > 15) return false;
+        }
     }
-    flushKeys();
-    waitKey();
-    endProgram();
+    if (state.editor) {
+        const EditorState& e = *state.editor;
+        const auto last = static_cast<int>(LineEdit::kMaxLength) + kCols;
+        const bool editorFits = e.line.size() <= LineEdit::kMaxLength &&
+                                e.position <= e.line.size() && e.startCol >= 1 &&
+                                e.startCol <= kCols && e.endCol >= 1 && e.endCol <= kCols + 1 &&
+                                e.startRow >= -last / kCols && e.startRow <= kRows &&
+                                e.endRow >= -last / kCols && e.endRow <= kRows;
+        if (!editorFits) return false;
+    }
+    grid_ = state.grid;
+    row_ = state.row;
+    col_ = state.col;
+    color_ = state.color;
+    random_ = state.random & 0xFFFFFF;
+    rolls_ = state.rolls;
+    queue_ = std::move(state.queue);
+    inbox_ = std::move(state.inbox);
+    phase_ = phase;
+    wait_ = state.wait;
+    deadline_ = now() + state.left;
+    pauseMark_ = state.pauseMark;
+    dropEditor();
+    mark_.reset();
+    typed_.clear();
+    typedAt_ = 0;
+    if (state.editor) restoreEditor(*state.editor);
+    reading_ = std::move(state.reading);
+    statusAt_ = state.statusAt;
+    teller_.restore(std::move(state.menus), state.lastTold);
+    dirty_ = true;
+    shownMark_.reset();
+    toldTyped_.clear();
+    toldTypedAt_ = 0;
+    endReason_ = EndReason::kNone;
+    answer_.reset();
+    return true;
 }
 
 }  // namespace ruhalo

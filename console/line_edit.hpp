@@ -1,13 +1,12 @@
 // The typed-line prompt's line editor without its picture: the line, the
 // editing position and the overwrite or insert state, as each keystroke
-// changes them. The prompt draws what this makes; a front end that reads
-// whole lines (plain text) runs the keys typed inside a line through it, so
-// that the line is the one the full-screen editor would make.
+// changes them. The prompt draws what this makes.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace ruhalo {
 
@@ -17,6 +16,13 @@ public:
 
     // Ctrl+C ends the text at its end, Ctrl+Break at the editing position.
     enum class Outcome { kEditing, kEnter, kBreak, kBreakHere };
+
+    LineEdit() = default;
+    // A line as a snapshot kept it.
+    LineEdit(std::string line, std::size_t position, bool inserting)
+        : line_(std::move(line)), pos_(position), insert_(inserting)
+    {
+    }
 
     // One keystroke (one character, or 0 and a scan code). `beep` becomes
     // true when the key is refused with a beep (a full line, Up, Down...).

@@ -1,6 +1,7 @@
-// The three ports through which the core reaches the outside world. Front ends
-// (terminal, window, browser, the headless one for tests) implement them; the
-// core owns the grid, the keyboard queue and the loop.
+// What the core and its front ends share: the grid, the cursor mark, the
+// clock the core reads (its only port), and the display a front end shows
+// each frame on (showFrame in ruhalo.hpp calls it). The core owns the grid,
+// the keyboard queue and the game; front ends bring it events.
 #pragma once
 
 #include <array>
@@ -42,11 +43,12 @@ public:
     // A whole update: the grid as it now stands and the prompt's cursor, if one shows.
     virtual void present(const Grid& grid, std::optional<CursorMark> mark) = 0;
     virtual void beep() = 0;
-    // The game begins a wait, with the grid just presented: what the screen
-    // says and what the wait is for. It comes even when a keystroke already
-    // waits and the wait ends at once. Front ends that read the screen out
-    // rather than show it (a stream of lines, a screen reader's text) act on it.
-    virtual void waiting(const Reading& /*reading*/) {}
+    // The game began a wait: what the screen says, what is new in it to tell,
+    // and what the wait is for. It comes for every wait of a step, even one
+    // that a keystroke already queued ended at once. Front ends that read
+    // the screen out rather than show it (a stream of lines, a screen
+    // reader's text) act on it.
+    virtual void waiting(const Reading& /*reading*/, const Announcement& /*said*/) {}
     // The line being typed at the prompt (UTF-8, as the line editor holds it)
     // and its editing position in characters from its start, after the present
     // that first shows either changed; an empty line at 0 once the prompt has
@@ -54,7 +56,8 @@ public:
     virtual void editing(std::string_view /*line*/, std::size_t /*position*/) {}
 };
 
-// One key press as the keyboard delivers it.
+// One key press as a front end's keyboard delivers it (see Event for what
+// the core takes).
 struct KeyPress {
     // The keystroke it yields: one character (codes 1-255), or an extended key
     // as two characters (0, then its scan code). Empty for a press that yields
@@ -65,14 +68,6 @@ struct KeyPress {
     // A tap on a touch screen, with no keystroke: it stands for a key where any
     // key will do (the title, a key wait, a pause) and is nothing at the prompt.
     bool tap = false;
-};
-
-class Keyboard {
-public:
-    virtual ~Keyboard() = default;
-    // Blocks until a key press, or until the timeout has passed (then nullopt).
-    // No timeout blocks without limit; a zero timeout only takes what is already there.
-    virtual std::optional<KeyPress> nextPress(std::optional<std::chrono::milliseconds> timeout) = 0;
 };
 
 class Clock {

@@ -45,6 +45,23 @@ public:
         redraw(0);
     }
 
+    // One as a snapshot kept it, its line already on the grid.
+    LineEditor(Console& con, const EditorState& state)
+        : con_(con),
+          edit_(state.line, state.position, state.inserting),
+          startRow_(state.startRow),
+          startCol_(state.startCol),
+          endRow_(state.endRow),
+          endCol_(state.endCol)
+    {
+    }
+
+    EditorState state() const
+    {
+        return {edit_.line(), edit_.position(), edit_.inserting(), startRow_, startCol_,
+                endRow_,      endCol_};
+    }
+
     using Outcome = LineEdit::Outcome;
 
     Outcome handle(std::string_view key)
@@ -54,7 +71,7 @@ public:
         const bool insert = edit_.inserting();
         bool beep = false;
         const Outcome outcome = edit_.handle(key, beep);
-        if (beep) con_.display_.beep();
+        if (beep) con_.beep();
         // A key refused on a full line changes nothing: a paste costs no redraw per key.
         // (Every edit moves the position or changes the length.)
         if (outcome != Outcome::kEditing || edit_.line().size() != before ||
@@ -83,6 +100,15 @@ public:
     }
 
     const std::string& line() const { return edit_.line(); }
+
+    // The cursor mark and the typed line as the editor stands (after a restore).
+    void show()
+    {
+        con_.mark_ = CursorMark{rowOf(edit_.position()), colOf(edit_.position()), edit_.inserting(),
+                                con_.color_};
+        con_.typed_ = edit_.line();
+        con_.typedAt_ = edit_.position();
+    }
 
 private:
     int rowOf(std::size_t index) const
@@ -125,44 +151,91 @@ private:
     int endCol_ = 1;
 };
 
-std::string Console::promptLine()
+EditorState Console::editorState() const
 {
-    while (!ended()) {
-        LineEditor editor(*this);
-        reading_.texts.push_back(ReadText{.role = Role::kPrompt, .text = "?", .value = {}});
-        beginWait(Wait::kLine);
-        LineEditor::Outcome outcome = LineEditor::Outcome::kEditing;
-        while (outcome == LineEditor::Outcome::kEditing && !ended()) {
-            takeInWaiting();
-            while (queue_.empty() && !ended()) blockForPress(std::nullopt);
-            if (queue_.empty()) break;
-            const std::string key = std::move(queue_.front());
-            queue_.pop_front();
-            outcome = editor.handle(key);
-        }
-        if (outcome == LineEditor::Outcome::kBreakHere) {
-            editor.moveToPosition();
-        } else {
-            editor.moveToEnd();
-        }
-        mark_.reset();
-        typed_.clear();
-        typedAt_ = 0;
-        reading_.texts.push_back(
-            ReadText{.role = Role::kTyped, .text = cp437::toUtf8(editor.line()), .value = {}});
-        if (outcome == LineEditor::Outcome::kBreak || outcome == LineEditor::Outcome::kBreakHere) {
-            breakSequence();
-            return {};
-        }
-        if (ended()) return {};
-        lineEnd();
-        if (auto text = parseTypedLine(editor.line())) return cp437::toUtf8(*text);
-        lineEnd();
-        writeCodes("Redo from start");
-        read("Redo from start", Role::kMessage);
-        lineEnd();
+    return editor_->state();
+}
+
+void Console::dropEditor()
+{
+    delete editor_;
+    editor_ = nullptr;
+}
+
+void Console::restoreEditor(const EditorState& state)
+{
+    dropEditor();
+    editor_ = new LineEditor(*this, state);
+    editor_->show();
+}
+
+Console::~Console()
+{
+    delete editor_;
+}
+
+void Console::awaitLine()
+{
+    if (ended()) return;
+    startLine();
+}
+
+void Console::startLine()
+{
+    delete editor_;
+    editor_ = new LineEditor(*this);
+    reading_.texts.push_back(ReadText{.role = Role::kPrompt, .text = "?", .value = {}});
+    beginWait(Wait::kLine);
+    phase_ = Phase::kLine;
+}
+
+// Takes the keys there are into the line; false when it needs more.
+bool Console::settleLine()
+{
+    for (;;) {
+        takeInWaiting();
+        if (queue_.empty() && !takeOne()) return false;
+        if (ended()) return true;
+        if (queue_.empty()) continue;
+        const std::string key = std::move(queue_.front());
+        queue_.pop_front();
+        const LineEditor::Outcome outcome = editor_->handle(key);
+        if (outcome == LineEditor::Outcome::kEditing) continue;
+        endLine(static_cast<int>(outcome));
+        return true;
     }
-    return {};
+}
+
+void Console::endLine(int outcomeCode)
+{
+    const auto outcome = static_cast<LineEditor::Outcome>(outcomeCode);
+    if (outcome == LineEditor::Outcome::kBreakHere) {
+        editor_->moveToPosition();
+    } else {
+        editor_->moveToEnd();
+    }
+    const std::string line = editor_->line();
+    delete editor_;
+    editor_ = nullptr;
+    mark_.reset();
+    typed_.clear();
+    typedAt_ = 0;
+    reading_.texts.push_back(
+        ReadText{.role = Role::kTyped, .text = cp437::toUtf8(line), .value = {}});
+    if (outcome == LineEditor::Outcome::kBreak || outcome == LineEditor::Outcome::kBreakHere) {
+        breakSequence();
+        return;
+    }
+    lineEnd();
+    if (auto text = parseTypedLine(line)) {
+        finish(Wait::kLine, cp437::toUtf8(*text));
+        return;
+    }
+    lineEnd();
+    writeCodes("Redo from start");
+    read("Redo from start", Role::kMessage);
+    lineEnd();
+    startLine();
 }
 
 }  // namespace ruhalo

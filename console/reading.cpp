@@ -39,14 +39,10 @@ std::string spokenText(const ReadText& text)
     return tidy(text.text);
 }
 
-std::string spokenLines(const Reading& reading, std::size_t first, std::string_view fieldMark)
+std::vector<SpokenLine> spokenList(const Reading& reading, std::size_t first)
 {
-    std::string lines;
-    auto line = [&](const ReadText& text) {
-        if (text.role == Role::kStatus) lines += fieldMark;
-        lines += spokenText(text);
-        lines += '\n';
-    };
+    std::vector<SpokenLine> lines;
+    auto line = [&](const ReadText& text) { lines.push_back({text.role, spokenText(text)}); };
     bool choicesDone = false;
     for (std::size_t i = first; i < reading.texts.size(); ++i) {
         const ReadText& text = reading.texts[i];
@@ -64,6 +60,17 @@ std::string spokenLines(const Reading& reading, std::size_t first, std::string_v
     return lines;
 }
 
+std::string spokenLines(const Reading& reading, std::size_t first, std::string_view fieldMark)
+{
+    std::string lines;
+    for (const SpokenLine& line : spokenList(reading, first)) {
+        if (line.role == Role::kStatus) lines += fieldMark;
+        lines += line.text;
+        lines += '\n';
+    }
+    return lines;
+}
+
 std::string readingName(const Reading& reading)
 {
     if (!reading.name.empty()) return reading.name;
@@ -71,6 +78,92 @@ std::string readingName(const Reading& reading)
         if (text.role == Role::kMessage) return spokenText(text);
     }
     return {};
+}
+
+namespace {
+
+// A menu as the player knows it: its texts, its status fields without their
+// values, hashed (FNV-1a) so that a snapshot keeps it short.
+std::uint64_t menuIdentity(const Reading& reading)
+{
+    std::uint64_t hash = 14695981039346656037ULL;
+    auto add = [&hash](unsigned char byte) {
+        hash ^= byte;
+        hash *= 1099511628211ULL;
+    };
+    for (const ReadText& text : reading.texts) {
+        if (text.role == Role::kPrompt || text.role == Role::kTyped) continue;
+        add(static_cast<unsigned char>('0' + static_cast<int>(text.role)));
+        for (char c : text.text) add(static_cast<unsigned char>(c));
+        add('\n');
+    }
+    return hash;
+}
+
+std::vector<std::string> statusValues(const Reading& reading)
+{
+    std::vector<std::string> values;
+    for (const ReadText& text : reading.texts) {
+        if (text.role == Role::kStatus) values.push_back(text.value);
+    }
+    return values;
+}
+
+}  // namespace
+
+Teller::Menu& Teller::menu(const Reading& reading, bool& known)
+{
+    const std::uint64_t identity = menuIdentity(reading);
+    for (Menu& menu : menus_) {
+        if (menu.identity == identity) {
+            known = true;
+            return menu;
+        }
+    }
+    known = false;
+    menus_.push_back(Menu{identity, {}});
+    return menus_.back();
+}
+
+Announcement Teller::atWait(const Reading& reading)
+{
+    const std::optional<Wait> before = lastWait_;
+    lastWait_ = reading.wait;
+    if (!reading.cleared) {
+        Announcement said{spokenList(reading, reading.fresh), false, false};
+        // The title's frames: its wait already stands.
+        said.same = said.lines.empty() && before == reading.wait;
+        return said;
+    }
+    Announcement said{spokenList(reading), true, false};
+    if (reading.wait == Wait::kLine) {
+        // A menu that comes back as it was: its name and what changed.
+        bool known = false;
+        Menu& told = menu(reading, known);
+        const std::string name = readingName(reading);
+        std::vector<std::string> values = statusValues(reading);
+        if (known && !name.empty()) {
+            said.lines = {SpokenLine{Role::kMessage, name}};
+            std::size_t v = 0;
+            for (const ReadText& text : reading.texts) {
+                if (text.role != Role::kStatus) continue;
+                if (v >= told.values.size() || told.values[v] != text.value)
+                    said.lines.push_back({Role::kStatus, spokenText(text)});
+                ++v;
+            }
+        }
+        told.values = std::move(values);
+    }
+    return said;
+}
+
+Announcement Teller::again(const Reading& reading)
+{
+    if (reading.wait == Wait::kLine) {
+        bool known = false;
+        menu(reading, known).values = statusValues(reading);
+    }
+    return Announcement{spokenList(reading), true, false};
 }
 
 }  // namespace ruhalo

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,7 @@ enum class Wait {
     kPause = 2,       // a pause without a time limit: the key stays queued
     kTimedPause = 3,  // the one-second pause
     kFrame = 4,       // the title's wait for its next frame
+    kOver = 5,        // the game has ended: nothing more is waited for
 };
 
 enum class Role {
@@ -56,6 +59,59 @@ struct Reading {
 // page tells them apart by it).
 std::string spokenLines(const Reading& reading, std::size_t first = 0,
                         std::string_view fieldMark = {});
+
+// One line of what a wait tells, with the role of the text it comes from.
+struct SpokenLine {
+    Role role = Role::kMessage;
+    std::string text;
+    bool operator==(const SpokenLine&) const = default;
+};
+
+// What is new at a wait, to be told once: plain text writes it, a page's
+// live region says it.
+struct Announcement {
+    std::vector<SpokenLine> lines;
+    // The lines begin a new screen (plain text parts it from the one before).
+    bool fresh = false;
+    // The wait is the one already told (the title's next frame): nothing at
+    // all to tell, not even that it waits.
+    bool same = false;
+    bool operator==(const Announcement&) const = default;
+};
+
+// The lines of spokenLines, each with its role.
+std::vector<SpokenLine> spokenList(const Reading& reading, std::size_t first = 0);
+
+// The one rule of what each wait tells: a new screen whole; a screen the
+// game added to, what it added; a menu that comes back as it was told last,
+// one line that names it and the status fields that changed. It remembers
+// the menus it told, by their texts.
+class Teller {
+public:
+    Announcement atWait(const Reading& reading);
+    // The current screen once more, whole (a listener's repeat request).
+    Announcement again(const Reading& reading);
+
+    // What it remembers, for a snapshot: each menu told, by a hash of its
+    // texts, with its status values as told last.
+    struct Menu {
+        std::uint64_t identity = 0;
+        std::vector<std::string> values;
+        bool operator==(const Menu&) const = default;
+    };
+    const std::vector<Menu>& menus() const { return menus_; }
+    std::optional<Wait> lastWait() const { return lastWait_; }
+    void restore(std::vector<Menu> menus, std::optional<Wait> lastWait)
+    {
+        menus_ = std::move(menus);
+        lastWait_ = lastWait;
+    }
+
+private:
+    Menu& menu(const Reading& reading, bool& known);
+    std::vector<Menu> menus_;
+    std::optional<Wait> lastWait_;
+};
 
 // One text as those lines have it.
 std::string spokenText(const ReadText& text);

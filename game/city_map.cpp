@@ -30,7 +30,9 @@ constexpr std::string_view kGameOver = N_(" GaMe OvER!!!!!");
 
 }  // namespace
 
-Next CityMap(Game& game)
+namespace {
+
+void drawMap(Game& game)
 {
     Console& con = game.console;
     const GameState& s = game.state;
@@ -90,6 +92,13 @@ Next CityMap(Game& game)
     con.printZoned(kRatingLabel);
     con.printNumber(s.mafiosoRating);
     con.printLine();
+}
+
+}  // namespace
+
+Next CityMap(Game& game)
+{
+    if (!game.console.answered()) drawMap(game);
     return menuChoice(game, game.state.choice,
                       {
                           {"tuli vesi", HiddenMoneyEntry},
@@ -132,16 +141,20 @@ Next AdvanceDay(Game& game)
 Next FarewellScreen(Game& game)
 {
     Console& con = game.console;
-    con.clearScreen();
-    con.setColor(14);
+    if (!con.answered()) {
+        con.clearScreen();
+        con.setColor(14);
+    }
     return showMessage(game, {.rows = {"", "", kFarewell, ""}}, EndOfGame);
 }
 
 Next GameOverScreen(Game& game)
 {
     Console& con = game.console;
-    con.clearScreen();
-    con.setColor(14);
+    if (!con.answered()) {
+        con.clearScreen();
+        con.setColor(14);
+    }
     return showMessage(game, {.rows = {"", "", kGameOver, ""}}, EndOfGame);
 }
 

@@ -57,6 +57,7 @@ Next StartOfDay(Game& game)
 Next IntroScreen(Game& game)
 {
     Console& con = game.console;
+    if (con.answered()) return CityMap;
     con.clearScreen();
     con.setColor(7);
     printRows(con, {"", "", N_(" Olet juuri aloittanut uuden Roruvod-pelin! Woohoo!"), "",
@@ -64,8 +65,8 @@ Next IntroScreen(Game& game)
                     // most 80 columns.
                     N_("  On suositeltavaa aluksi palkata pari ruhaloa huolehtimaan pomon"),
                     N_("  turvallisuudesta ja tekemään keikkoja..."), "", "", "", ""});
-    con.waitKey();
-    return CityMap;
+    con.awaitKey();
+    return game.here;
 }
 
 Next NewsDraw(Game& game)
@@ -101,8 +102,10 @@ Next QuietDayNews(Game& game)
 
 Next RobberyNews(Game& game)
 {
-    game.console.clearScreen();
-    if (game.state.money <= 500) return DonCheck;
+    if (!game.console.answered()) {
+        game.console.clearScreen();
+        if (game.state.money <= 500) return DonCheck;
+    }
     return showNews(game,
                     {.rows = {"", N_(" Voi voi! Rosmo nyysii sinulta 400 dollaria!!"), kSourcesPaid,
                               kPickpockets, "", "", ""},

@@ -9,8 +9,13 @@ void printRows(Console& con, Rows rows, Role role)
 
 Next menuChoice(Game& game, std::string& field, std::initializer_list<MenuKey> keys, Next self)
 {
-    for (const MenuKey& key : keys) game.console.markChoice(key.line);
-    field = game.console.promptLine();
+    Console& con = game.console;
+    if (!con.answered()) {
+        for (const MenuKey& key : keys) con.markChoice(key.line);
+        con.awaitLine();
+        return game.here;
+    }
+    field = con.answer()->line;
     for (const MenuKey& key : keys) {
         if (field == key.line) return key.next;
     }
@@ -20,27 +25,31 @@ Next menuChoice(Game& game, std::string& field, std::initializer_list<MenuKey> k
 Next showMenu(Game& game, Rows rows, std::string& field, std::initializer_list<MenuKey> keys,
               Next self)
 {
-    game.console.clearScreen();
-    printRows(game.console, rows);
+    if (!game.console.answered()) {
+        game.console.clearScreen();
+        printRows(game.console, rows);
+    }
     return menuChoice(game, field, keys, self);
 }
 
 Next showMessage(Game& game, const Message& message, Next next)
 {
     Console& con = game.console;
-    con.clearScreen();
-    if (message.before) message.before(game.state);
-    printRows(con, message.rows);
-    if (message.afterRows) message.afterRows(game.state);
-    switch (message.ending) {
-        case Ending::kKeyWait:
-            con.waitKey();
-            break;
-        case Ending::kPause:
-            con.pause();
-            break;
-        case Ending::kNone:
-            break;
+    if (!con.answered()) {
+        con.clearScreen();
+        if (message.before) message.before(game.state);
+        printRows(con, message.rows);
+        if (message.afterRows) message.afterRows(game.state);
+        switch (message.ending) {
+            case Ending::kKeyWait:
+                con.awaitKey();
+                return game.here;
+            case Ending::kPause:
+                con.awaitPause();
+                return game.here;
+            case Ending::kNone:
+                break;
+        }
     }
     if (message.afterKey) message.afterKey(game.state);
     return next;
@@ -49,6 +58,7 @@ Next showMessage(Game& game, const Message& message, Next next)
 Next showNews(Game& game, const News& news, Next next)
 {
     Console& con = game.console;
+    if (con.answered()) return next;
     con.clearScreen();
     if (!news.colourAfterRows) con.setColor(7);
     con.printLine();
@@ -59,8 +69,8 @@ Next showNews(Game& game, const News& news, Next next)
     printRows(con, news.rows);
     if (news.colourAfterRows) con.setColor(7);
     if (news.change) news.change(game.state);
-    con.pause();
-    return next;
+    con.awaitPause();
+    return game.here;
 }
 
 }  // namespace ruhalo

@@ -21,12 +21,14 @@ struct MenuKey {
     Next next;
 };
 
-// The rule of every menu: the typed line is kept in the menu's own field and
-// compared exactly, in the given order, with the keys; the first equal key
-// decides, and a line equal to none shows the menu again.
+// The rule of every menu: its keys mark its choices and the prompt waits;
+// called again with the answer, the typed line is kept in the menu's own
+// field and compared exactly, in the given order, with the keys; the first
+// equal key decides, and a line equal to none shows the menu again. A menu
+// screen that prints rows of its own prints them only when not answered.
 Next menuChoice(Game& game, std::string& field, std::initializer_list<MenuKey> keys, Next self);
 
-// A whole menu screen: clear screen, the rows, the prompt, the choice.
+// A whole menu screen: clear screen, the rows, the prompt; then the choice.
 Next showMenu(Game& game, Rows rows, std::string& field, std::initializer_list<MenuKey> keys,
               Next self);
 
@@ -39,8 +41,9 @@ enum class Ending {
 
 using Change = void (*)(GameState&);
 
-// A message screen: clear screen, `before`, the rows, `afterRows`, the wait,
-// `afterKey`. The changes are captureless lambdas, e.g.
+// A message screen: clear screen, `before`, the rows, `afterRows`, the wait;
+// then, called again with its answer (at once with no wait), `afterKey`.
+// The changes are captureless lambdas, e.g.
 //   .afterRows = [](GameState& s) { s.money -= 1000; }
 struct Message {
     Rows rows;

@@ -11,10 +11,7 @@
 
 namespace ruhalo {
 
-struct Game {
-    Console& console;
-    GameState state;
-};
+struct Game;
 
 // The successor a screen hands over to; an empty one ends the loop.
 class Next {
@@ -29,6 +26,15 @@ public:
 
 private:
     Screen screen_ = nullptr;
+};
+
+// The game: the console, the record, and the screen running now. A screen
+// that begins a wait returns itself (`here`): the machine calls it again with
+// the wait's answer (Console::answer), and then it hands over.
+struct Game {
+    Console& console;
+    GameState state;
+    Next here{};
 };
 
 // clang-format off

@@ -60,9 +60,7 @@ void drawFrame(Game& game)
     }
 }
 
-}  // namespace
-
-Next TitleScreen(Game& game)
+void drawTitle(Game& game)
 {
     Console& con = game.console;
     GameState& s = game.state;
@@ -82,21 +80,36 @@ Next TitleScreen(Game& game)
     con.setColor(10);
     printRows(con, {kTagline, "", "", ""});
     con.setColor(15);
+}
 
-    auto nextFrame = con.now();
-    // The poll at the start of a cycle is the only way out: a key (or a tap) pressed
-    // mid-cycle ends the title after that cycle's fifth frame, which is then
-    // drawn without waiting.
-    while (!con.ended() && !con.pollKey()) {
-        for (s.titleFrame = 1; s.titleFrame <= 5; s.titleFrame += 1) {
-            drawFrame(game);
-            nextFrame += kFrameInterval;
-            con.waitUntil(nextFrame);
-            if (con.now() > nextFrame + kFrameInterval) nextFrame = con.now();  // after a stop
-        }
+}  // namespace
+
+// Five frames a cycle, each waiting for its time. The look for a key at the
+// start of a cycle is the only way out: a key (or a tap) pressed mid-cycle
+// ends the title after that cycle's fifth frame, the frames left drawn
+// without waiting.
+Next TitleScreen(Game& game)
+{
+    Console& con = game.console;
+    GameState& s = game.state;
+    std::chrono::milliseconds shown = con.now();
+    if (!con.answered()) {
+        drawTitle(game);
+    } else {
+        shown = con.answer()->deadline;
+        if (con.now() > shown + kFrameInterval) shown = con.now();  // after a stop
+        s.titleFrame += 1;
     }
-    con.clearScreen();
-    return StartOfDay;
+    if (!con.answered() || s.titleFrame > 5) {
+        if (con.pollKey()) {
+            con.clearScreen();
+            return StartOfDay;
+        }
+        s.titleFrame = 1;
+    }
+    drawFrame(game);
+    con.awaitFrame(shown + kFrameInterval);
+    return game.here;
 }
 
 }  // namespace ruhalo

@@ -25,19 +25,24 @@ Next attackDraw(Game& game, float& roll, Next self, Next hits, Next blocked)
     return self;
 }
 
-// The shape of the four attack screens. A key pressed during the pause ends
-// it and stays queued, so it also ends the key wait at once.
+// The shape of the four attack screens: the attack, the one-second pause,
+// the outcome and its key wait. A key pressed during the pause ends it and
+// stays queued, so it also ends the key wait at once.
 Next attackScreen(Game& game, std::string_view first, std::string_view second, Change change,
                   Next next)
 {
     Console& con = game.console;
-    con.clearScreen();
-    printRows(con, {"", "", first});
-    con.pause(Console::Limit::kOneSecond);
+    if (!con.answered()) {
+        con.clearScreen();
+        printRows(con, {"", "", first});
+        con.awaitPause(Console::Limit::kOneSecond);
+        return game.here;
+    }
+    if (con.answer()->wait == Wait::kKey) return next;
     printRows(con, {"", second, "", "", ""});
     if (change) change(game.state);
-    con.waitKey();
-    return next;
+    con.awaitKey();
+    return game.here;
 }
 
 }  // namespace
@@ -50,8 +55,9 @@ Next FightStart(Game& game)
     return FightScreen;
 }
 
-// Any line but "1" restarts the fight, without a new fee.
-Next FightScreen(Game& game)
+namespace {
+
+void drawFight(Game& game)
 {
     Console& con = game.console;
     con.clearScreen();
@@ -65,6 +71,14 @@ Next FightScreen(Game& game)
     con.printZoned(N_("  Bulldog       HP : "));
     con.printNumber(game.state.bulldogHp);
     printRows(con, {"", "", N_(" 1 = Usuta koirasi kimppuun!"), ""});
+}
+
+}  // namespace
+
+// Any line but "1" restarts the fight, without a new fee.
+Next FightScreen(Game& game)
+{
+    if (!game.console.answered()) drawFight(game);
     return menuChoice(game, game.state.fightChoice, {{"1", DogAttack}}, FightStart);
 }
 

@@ -37,7 +37,9 @@ Next ClubLounge(Game& game)
                     game.state.clubChoice, {{"1", HiringCorner}, {"2", CityMap}}, ClubLounge);
 }
 
-Next HiringCorner(Game& game)
+namespace {
+
+void drawHiringCorner(Game& game)
 {
     Console& con = game.console;
     con.clearScreen();
@@ -66,6 +68,13 @@ Next HiringCorner(Game& game)
     con.printZoned(N_(" Rahat : "));
     con.printNumber(game.state.money);
     con.printLine();
+}
+
+}  // namespace
+
+Next HiringCorner(Game& game)
+{
+    if (!game.console.answered()) drawHiringCorner(game);
     return menuChoice(game, game.state.hireChoice, {{"1", HireCheck}, {"2", ClubLounge}},
                       HiringCorner);
 }

@@ -2,10 +2,11 @@
 
 #include "console/random.hpp"
 #include "game/loop.hpp"
+#include "ruhalo.hpp"
 
 namespace ruhalo {
 
-Scenario::Scenario(Next first) : first_(first)
+Scenario::Scenario(Next first) : next_(first)
 {
     keyboard_.setStepping(true);
     console_.openScreen();
@@ -13,31 +14,21 @@ Scenario::Scenario(Next first) : first_(first)
     clock_.setTime(12, 34, 56, 78);
 }
 
-Scenario::~Scenario()
-{
-    if (thread_.joinable()) {
-        keyboard_.close();
-        thread_.join();
-    }
-}
-
-void Scenario::start()
-{
-    if (thread_.joinable() || finished_) return;
-    thread_ = std::thread{[this] {
-        runScreens(game_, first_, [this](const Game&, Next screen) {
-            trace_.emplace_back(screenName(screen));
-            return true;
-        });
-        finished_ = true;
-        keyboard_.programEnded();
-    }};
-}
-
+// Runs the game from wait to wait while the script has what its waits need.
 void Scenario::settle()
 {
-    start();
-    keyboard_.waitUntilIdle();
+    auto trace = [this](const Game&, Next screen) {
+        trace_.emplace_back(screenName(screen));
+        return true;
+    };
+    if (!started_) keyboard_.giveAhead(console_);
+    started_ = true;
+    for (;;) {
+        runToWait(game_, next_, trace);
+        showFrame(display_, console_.takeFrame());
+        if (!next_ || !console_.waiting() || !keyboard_.settle(console_)) break;
+    }
+    showFrame(display_, console_.takeFrame());
 }
 
 Scenario& Scenario::type(std::string_view text)
@@ -127,7 +118,7 @@ std::string Scenario::dump()
 bool Scenario::ended()
 {
     settle();
-    return finished_;
+    return !next_;
 }
 
 Console::EndReason Scenario::endReason()

@@ -1,12 +1,11 @@
-// A test scenario: the game on headless ports with a fixed clock, keys in,
-// screen rows out. The game runs on its own thread; each call that adds keys
-// returns once the game waits for more with the script used up, or has ended.
+// A test scenario: the game on the headless front end with a fixed clock,
+// keys in, screen rows out. Each call that adds keys returns once the game
+// waits for more with the script used up, or has ended.
 #pragma once
 
 #include <chrono>
 #include <initializer_list>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "console/console.hpp"
@@ -21,7 +20,6 @@ public:
     // Starts at `first` with a new game's values on an opened screen; the game
     // runs from the first call that types or looks.
     explicit Scenario(Next first = CityMap);
-    ~Scenario();
     Scenario(const Scenario&) = delete;
     Scenario& operator=(const Scenario&) = delete;
 
@@ -55,18 +53,16 @@ public:
     std::string current();  // the screen the game is in now
 
 private:
-    void start();
     void settle();
 
     HeadlessDisplay display_;
     ManualClock clock_;
     ScriptedKeyboard keyboard_{clock_};
-    Console console_{display_, keyboard_, clock_};
+    Console console_{clock_};
     Game game_{console_, {}};
-    Next first_;
+    Next next_;
     std::vector<std::string> trace_;
-    bool finished_ = false;
-    std::thread thread_;
+    bool started_ = false;
 };
 
 // A clock reading (hundredths since midnight) at which a roll of k from this

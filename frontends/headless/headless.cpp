@@ -1,6 +1,7 @@
 #include "frontends/headless/headless.hpp"
 
 #include "console/cp437.hpp"
+#include "ruhalo.hpp"
 
 namespace ruhalo {
 
@@ -49,24 +50,17 @@ int ManualClock::hundredthsSinceMidnight()
 
 void ScriptedKeyboard::add(Item item)
 {
-    script({std::move(item)});
+    script_.push_back(std::move(item));
 }
 
 void ScriptedKeyboard::script(std::vector<Item> items)
 {
-    {
-        std::lock_guard lock{mutex_};
-        for (Item& item : items) script_.push_back(std::move(item));
-        idle_ = false;
-    }
-    changed_.notify_all();
+    for (Item& item : items) script_.push_back(std::move(item));
 }
 
 void ScriptedKeyboard::type(std::string_view text)
 {
-    std::vector<Item> items;
-    for (char c : text) items.push_back({Item::Kind::kPress, std::string(1, c), {}});
-    script(std::move(items));
+    for (char c : text) add({Item::Kind::kPress, std::string(1, c), {}});
 }
 
 void ScriptedKeyboard::press(std::string keystroke)
@@ -81,9 +75,7 @@ void ScriptedKeyboard::tap()
 
 void ScriptedKeyboard::typeAhead(std::string_view text)
 {
-    std::vector<Item> items;
-    for (char c : text) items.push_back({Item::Kind::kAhead, std::string(1, c), {}});
-    script(std::move(items));
+    for (char c : text) add({Item::Kind::kAhead, std::string(1, c), {}});
 }
 
 void ScriptedKeyboard::wait(std::chrono::milliseconds ms)
@@ -96,81 +88,144 @@ void ScriptedKeyboard::close()
     add({Item::Kind::kClose, {}, {}});
 }
 
-std::size_t ScriptedKeyboard::pending()
+namespace {
+
+Event eventOf(const ScriptedKeyboard::Item& item)
 {
-    std::lock_guard lock{mutex_};
-    return script_.size();
+    if (item.tap) return Event::of(Event::Kind::kTap);
+    if (item.keystroke.empty()) return Event::of(Event::Kind::kPress);
+    return Event::key(item.keystroke);
 }
 
-void ScriptedKeyboard::setStepping(bool stepping)
-{
-    std::lock_guard lock{mutex_};
-    stepping_ = stepping;
-}
+}  // namespace
 
-void ScriptedKeyboard::waitUntilIdle()
+void ScriptedKeyboard::giveAhead(Console& console)
 {
-    std::unique_lock lock{mutex_};
-    changed_.wait(lock, [&] { return ended_ || (idle_ && script_.empty()); });
-}
-
-void ScriptedKeyboard::programEnded()
-{
-    {
-        std::lock_guard lock{mutex_};
-        ended_ = true;
+    while (!script_.empty() && script_.front().kind == Item::Kind::kAhead) {
+        console.give(eventOf(script_.front()));
+        script_.pop_front();
     }
-    changed_.notify_all();
 }
 
-std::optional<KeyPress> ScriptedKeyboard::nextPress(
-    std::optional<std::chrono::milliseconds> timeout)
+void ScriptedKeyboard::giveAhead(Machine& machine)
+{
+    while (!script_.empty() && script_.front().kind == Item::Kind::kAhead) {
+        machine.give(eventOf(script_.front()));
+        script_.pop_front();
+    }
+}
+
+std::vector<Event> ScriptedKeyboard::next(std::optional<std::chrono::milliseconds> deadline)
 {
     using Kind = Item::Kind;
-    std::unique_lock lock{mutex_};
-    const bool blocking = !timeout || timeout->count() > 0;
-    std::optional<std::chrono::milliseconds> left = timeout;
-    if (blocking) ++blockingWaits_;
+    ++blockingWaits_;
+    std::vector<Event> events;
+    while (!script_.empty() && script_.front().kind == Kind::kAhead) {
+        events.push_back(eventOf(script_.front()));
+        script_.pop_front();
+    }
+    if (!events.empty()) return events;
     for (;;) {
         if (script_.empty()) {
-            if (!blocking) return std::nullopt;
-            if (!stepping_) return KeyPress{{}, true};
-            idle_ = true;
-            changed_.notify_all();
-            changed_.wait(lock, [&] { return !script_.empty(); });
-            continue;
+            if (!stepping_) events.push_back(Event::of(Event::Kind::kClosed));
+            return events;
         }
         Item& item = script_.front();
         switch (item.kind) {
             case Kind::kClose:
-                return KeyPress{{}, true};
-            case Kind::kAhead: {
-                KeyPress press{std::move(item.keystroke), false, item.tap};
+                events.push_back(Event::of(Event::Kind::kClosed));
+                return events;
+            case Kind::kAhead:
+            case Kind::kPress:
+                events.push_back(eventOf(item));
                 script_.pop_front();
-                return press;
-            }
-            case Kind::kPress: {
-                if (!blocking) return std::nullopt;
-                KeyPress press{std::move(item.keystroke), false, item.tap};
-                script_.pop_front();
-                return press;
-            }
+                return events;
             case Kind::kWait: {
-                if (!blocking) return std::nullopt;
-                if (left && *left <= item.wait) {
+                const auto left = deadline ? *deadline - clock_.steady() : item.wait;
+                if (deadline && left <= item.wait) {
                     // The wait times out within this pause of the script.
-                    clock_.advance(*left);
-                    item.wait -= *left;
+                    const auto passed = std::max(left, std::chrono::milliseconds{0});
+                    clock_.advance(passed);
+                    item.wait -= passed;
                     if (item.wait.count() == 0) script_.pop_front();
-                    return std::nullopt;
+                    events.push_back(Event::of(Event::Kind::kDeadline));
+                    return events;
                 }
                 clock_.advance(item.wait);
-                if (left) *left -= item.wait;
                 script_.pop_front();
-                continue;
+                break;
             }
         }
     }
+}
+
+bool ScriptedKeyboard::settle(Console& console)
+{
+    for (;;) {
+        giveAhead(console);
+        if (console.settle()) return true;
+        const std::vector<Event> events = next(console.deadline());
+        if (events.empty()) return false;
+        for (const Event& event : events) console.give(event);
+    }
+}
+
+int playScript(Machine& machine, ScriptedKeyboard& keys, Display& display)
+{
+    keys.giveAhead(machine);
+    for (Frame frame = machine.start();;) {
+        showFrame(display, frame);
+        if (frame.over) return 0;
+        std::vector<Event> events = keys.next(frame.deadline);
+        if (events.empty()) return 0;
+        frame = machine.step(events);
+    }
+}
+
+namespace {
+
+bool played(Console& console, ScriptedKeyboard& keys, Display& display)
+{
+    const bool ended = keys.settle(console);
+    showFrame(display, console.takeFrame());
+    return ended;
+}
+
+}  // namespace
+
+std::string promptLine(Console& console, ScriptedKeyboard& keys, Display& display)
+{
+    keys.giveAhead(console);
+    console.awaitLine();
+    if (!played(console, keys, display) || !console.answered()) return {};
+    std::string line = console.answer()->line;
+    console.forgetAnswer();
+    return line;
+}
+
+void waitKey(Console& console, ScriptedKeyboard& keys, Display& display)
+{
+    keys.giveAhead(console);
+    console.awaitKey();
+    played(console, keys, display);
+    console.forgetAnswer();
+}
+
+void pause(Console& console, ScriptedKeyboard& keys, Display& display, Console::Limit limit)
+{
+    keys.giveAhead(console);
+    console.awaitPause(limit);
+    played(console, keys, display);
+    console.forgetAnswer();
+}
+
+void waitUntil(Console& console, ScriptedKeyboard& keys, Display& display,
+               std::chrono::milliseconds steadyDeadline)
+{
+    keys.giveAhead(console);
+    console.awaitFrame(steadyDeadline);
+    played(console, keys, display);
+    console.forgetAnswer();
 }
 
 }  // namespace ruhalo

@@ -1,11 +1,9 @@
-// In-memory ports for tests, benchmarks and fuzzers: a display that keeps what
-// it was shown, a keyboard that plays a script, and a clock set by hand.
+// In-memory front end for tests, benchmarks and fuzzers: a display that keeps
+// what it was shown, a keyboard that plays a script, and a clock set by hand.
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <deque>
-#include <mutex>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -14,6 +12,7 @@
 
 #include "console/console.hpp"
 #include "console/ports.hpp"
+#include "ruhalo.hpp"
 
 namespace ruhalo {
 
@@ -21,10 +20,11 @@ class HeadlessDisplay : public Display {
 public:
     void present(const Grid& grid, std::optional<CursorMark> mark) override;
     void beep() override { ++beeps_; }
-    void waiting(const Reading& reading) override
+    void waiting(const Reading& reading, const Announcement& said) override
     {
         waits_.push_back(reading.wait);
         reading_ = reading;
+        said_ = said;
         if (keepGrids_ && !reading.name.empty()) names_.push_back(reading.name);
     }
     void editing(std::string_view line, std::size_t position) override
@@ -42,8 +42,9 @@ public:
     const std::vector<Grid>& grids() const { return grids_; }
     // With the grids kept, the name of each wait's screen that had one.
     const std::vector<std::string>& names() const { return names_; }
-    // What the screen said at the last wait.
+    // What the screen said at the last wait, and what that wait told.
     const Reading& reading() const { return reading_; }
+    const Announcement& said() const { return said_; }
     // Each line and editing position the prompt tells from now on, oldest
     // first (off until asked for).
     void keepEveryEdit() { keepEdits_ = true; }
@@ -73,6 +74,7 @@ private:
     std::vector<Grid> grids_;
     std::vector<std::string> names_;
     Reading reading_;
+    Announcement said_;
     bool keepEdits_ = false;
     std::vector<Edit> edits_;
 };
@@ -100,7 +102,14 @@ private:
 // lets time pass on the clock, so timed waits time out. When the script is used
 // up, the keyboard either reports the input closed or, in stepping mode, lets the
 // caller look and add more (see tests/scenario.hpp).
-class ScriptedKeyboard : public Keyboard {
+// A keyboard that plays a script of key presses to a console that waits.
+// Presses are typed while the program waits: each reaches one wait that the
+// console could not end with what it had. Presses typed ahead are there
+// already, so a look that does not wait sees them too. A wait in the script
+// lets time pass on the clock, so timed waits time out. When the script is
+// used up, the keyboard either reports the input closed or, in stepping
+// mode, leaves the console waiting for more (see tests/scenario.hpp).
+class ScriptedKeyboard {
 public:
     struct Item {
         enum class Kind { kPress, kAhead, kWait, kClose } kind = Kind::kPress;
@@ -118,31 +127,46 @@ public:
     void typeAhead(std::string_view text);
     void wait(std::chrono::milliseconds ms);
     void close();
-    // Several items at once: the program sees none of them before all are there.
     void script(std::vector<Item> items);
+    void setStepping(bool stepping) { stepping_ = stepping; }
 
-    // Stepping: at the end of the script the keyboard waits until more is added
-    // (or close) instead of closing the input.
-    void setStepping(bool stepping);
-    // Blocks the caller until the program waits with the script used up, or has ended.
-    void waitUntilIdle();
-    void programEnded();
+    // The presses typed ahead at the script's front, into the console's
+    // events (there for any look).
+    void giveAhead(Console& console);
+    void giveAhead(Machine& machine);
+    // The events for one wait that needs more than it has (the deadline is
+    // the wait's, if it has one): the presses typed ahead, else the next
+    // press, or time passing to the deadline, or the end; in stepping mode
+    // none once the script is used up. Each call counts as a blocking wait.
+    std::vector<Event> next(std::optional<std::chrono::milliseconds> deadline);
+    // The console's wait, played from the script until it ends (or the game
+    // does); in stepping mode false when the script is used up first. Each
+    // time the console needs more than it has counts as a blocking wait.
+    bool settle(Console& console);
 
-    std::optional<KeyPress> nextPress(std::optional<std::chrono::milliseconds> timeout) override;
     int blockingWaits() const { return blockingWaits_; }
-    std::size_t pending();  // script items not yet delivered
+    std::size_t pending() const { return script_.size(); }  // items not yet delivered
 
 private:
     void add(Item item);
 
     ManualClock& clock_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
     std::deque<Item> script_;
     bool stepping_ = false;
-    bool idle_ = false;
-    bool ended_ = false;
     int blockingWaits_ = 0;
 };
+
+// A whole run of a machine on the display, its events from the script;
+// returns the exit status.
+int playScript(Machine& machine, ScriptedKeyboard& keys, Display& display);
+
+// A console's wait begun and played from a script to its end, as the
+// program's blocking waits once were: the console's tests read the same.
+std::string promptLine(Console& console, ScriptedKeyboard& keys, Display& display);
+void waitKey(Console& console, ScriptedKeyboard& keys, Display& display);
+void pause(Console& console, ScriptedKeyboard& keys, Display& display,
+           Console::Limit limit = Console::Limit::kNone);
+void waitUntil(Console& console, ScriptedKeyboard& keys, Display& display,
+               std::chrono::milliseconds steadyDeadline);
 
 }  // namespace ruhalo
