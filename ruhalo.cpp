@@ -72,6 +72,16 @@ std::string Machine::snapshot() const
     return saveSnapshot(impl_->game, impl_->next);
 }
 
+Announcement Machine::again()
+{
+    return impl_->console.tellAgain();
+}
+
+const Reading& Machine::reading() const
+{
+    return impl_->console.reading();
+}
+
 bool Machine::refused() const
 {
     return impl_->refused;

@@ -10,7 +10,10 @@
 //     }
 #pragma once
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +52,11 @@ public:
     // a pipe's next line over only once the last is taken).
     std::size_t untaken() const;
 
+    // The screen at the wait in force told whole again, and what it says (a
+    // listener's requests; neither reaches the game).
+    Announcement again();
+    const Reading& reading() const;
+
     // The whole game at the wait it is in (printable ASCII lines), to start
     // a machine there again; empty once the game is over.
     std::string snapshot() const;
@@ -78,6 +86,29 @@ int runMachine(Machine& machine, Display& display, NextEvents&& next)
         if (frame.over) return 0;
         frame = machine.step(next(frame));
     }
+}
+
+// The same for a front end whose keyboard hands over one press at a time,
+// waiting for it at most a timeout (none: without limit): the terminal and
+// the window. Each step takes the press that came and those already there
+// behind it (at most a queue's worth), or the deadline reached.
+template <typename NextPress>
+int runOnPresses(Machine& machine, Display& display, Clock& clock, NextPress&& nextPress)
+{
+    return runMachine(machine, display, [&](const Frame& frame) {
+        std::optional<std::chrono::milliseconds> timeout;
+        if (frame.deadline) {
+            timeout = std::max(*frame.deadline - clock.steady(), std::chrono::milliseconds{0});
+        }
+        std::vector<Event> events;
+        for (std::optional<KeyPress> press = nextPress(timeout); press;
+             press = nextPress(std::chrono::milliseconds{0})) {
+            events.push_back(eventOf(*press));
+            if (press->closed || events.size() >= kPressesAStep) break;
+        }
+        if (events.empty()) events.push_back(Event::of(Event::Kind::kDeadline));
+        return events;
+    });
 }
 
 }  // namespace ruhalo

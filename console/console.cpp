@@ -205,7 +205,7 @@ void Console::takeIn(const Event& event)
         case Event::Kind::kLine:
             // A whole line: at the prompt its keys and Enter, at any other
             // wait that takes a key, Enter alone.
-            if (event.refused) beep();
+            if (event.refused && wait_ == Wait::kLine) beep();
             if (wait_ == Wait::kLine) {
                 for (std::size_t i = 0; i < event.text.size(); ++i) {
                     const std::size_t n = event.text[i] == 0 && i + 1 < event.text.size() ? 2 : 1;

@@ -72,6 +72,9 @@ public:
     // What names the screen in its reading, where none of its texts does.
     void nameScreen(std::string_view id) { reading_.name = ruhalo::translate(catalogue_, id); }
     const Reading& reading() const { return reading_; }
+    // The screen as it stands at the wait in force, told whole once more (a
+    // listener's repeat request); it never reaches the game.
+    Announcement tellAgain() { return teller_.again(reading_); }
     // The oldest keystroke, if one waits: empty for a tap.
     std::optional<std::string> pollKey();
     void flushKeys();

@@ -37,6 +37,19 @@ struct Event {
     static Event of(Kind kind) { return {kind, {}, false}; }
 };
 
+// A front end's key press as the game takes it.
+inline Event eventOf(const KeyPress& press)
+{
+    if (press.closed) return Event::of(Event::Kind::kClosed);
+    if (press.tap) return Event::of(Event::Kind::kTap);
+    if (press.keystroke.empty()) return Event::of(Event::Kind::kPress);
+    return Event::key(press.keystroke);
+}
+
+// The most key presses one step takes from a front end: the rest wait in
+// the front end's own buffer for the next.
+constexpr std::size_t kPressesAStep = 4096;
+
 // One wait the game began during a step: what the screen said there and
 // what is new in it to tell.
 struct Told {

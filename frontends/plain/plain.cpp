@@ -67,10 +67,9 @@ bool isRepeatRequest(std::string_view line)
     return line.substr(from, to - from + 1) == kRepeatRequest;
 }
 
-KeyPress closedInput()
-{
-    return KeyPress{.keystroke = {}, .closed = true};
-}
+// The most keystrokes a line keeps: more than the prompt's editor can use,
+// however its keys move about; the rest is refused.
+constexpr std::size_t kLineKeys = 2048;
 
 }  // namespace
 
@@ -102,7 +101,7 @@ void PlainFrontEnd::beep()
     write("\a");
 }
 
-void PlainFrontEnd::waiting(const Reading& reading)
+void PlainFrontEnd::waiting(const Reading& reading, const Announcement& said)
 {
     // As the full-screen game drops the keys typed before its title, and so
     // that what was typed during a pause does not begin the next line.
@@ -116,30 +115,31 @@ void PlainFrontEnd::waiting(const Reading& reading)
         dropTyped();
     }
     titleShown_ = true;
-    const Wait what = reading.wait;
-    reading_ = reading;
-    const std::string text = transcript_.atWait(reading);
+    wait_ = reading.wait;
+    const std::string text = transcript_.atWait(said, reading.wait);
     if (!text.empty()) write(charset_.encode(text));
     beeped_ = false;
-    // The title's frames are one wait for the keyboard: its line ends them all.
-    if (!(what == Wait::kFrame && wait_ == Wait::kFrame)) satisfied_ = false;
-    wait_ = what;
     drain();
     ahead_ = items_.size();
-    // On a terminal, lines typed before the pause began do not end it; from a
-    // pipe or a file every line is typed ahead, so the next one does.
-    if (what == Wait::kPause) pauseMark_ = inputIsTerminal_ ? items_.size() : 0;
 }
 
-bool PlainFrontEnd::repeated(std::size_t index, bool echoed)
+int PlainFrontEnd::run(Machine& machine)
 {
-    const Item& item = items_[index];
-    if (item.interrupt || !isRepeatRequest(item.line)) return false;
-    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
-    if (ahead_ > index) --ahead_;
+    for (Frame frame = machine.start();;) {
+        showFrame(*this, frame);
+        if (frame.over) return 0;
+        frame = machine.step(next(machine, frame));
+    }
+}
+
+bool PlainFrontEnd::repeated(Machine& machine)
+{
+    if (items_.empty() || items_.front().interrupt || !isRepeatRequest(items_.front().keys))
+        return false;
+    const bool echoed = echoEndsLine_ && ahead_ == 0;
+    take();
     if (echoed) transcript_.lineEnded();
-    const std::string text = transcript_.again(reading_);
-    write(charset_.encode(text));
+    write(charset_.encode(transcript_.atWait(machine.again(), machine.reading().wait)));
     return true;
 }
 
@@ -148,83 +148,49 @@ PlainFrontEnd::Item PlainFrontEnd::take()
     Item item = std::move(items_.front());
     items_.pop_front();
     if (ahead_ > 0) --ahead_;
-    if (pauseMark_ > 0) --pauseMark_;
     return item;
 }
 
-std::optional<KeyPress> PlainFrontEnd::nextPress(std::optional<milliseconds> timeout)
+std::vector<Event> PlainFrontEnd::next(Machine& machine, const Frame& frame)
 {
-    if (outputClosed_) return closedInput();
-    if (!keys_.empty()) {
-        KeyPress press{.keystroke = std::move(keys_.front())};
-        keys_.pop_front();
-        return press;
-    }
-    const Deadline deadline =
-        timeout ? Deadline{steady_clock::now() + *timeout} : Deadline{std::nullopt};
-    if (!wait_ || (satisfied_ && timeout)) {
-        idleUntil(deadline);
-        return outputClosed_ ? std::optional{closedInput()} : std::nullopt;
-    }
-    switch (*wait_) {
-        case Wait::kTimedPause:
-            if (eof_ && items_.empty()) return closedInput();
-            idleUntil(deadline);
-            if (outputClosed_ || (eof_ && items_.empty())) return closedInput();
-            return std::nullopt;
-        case Wait::kPause: {
-            auto ready = [this] { return items_.size() > pauseMark_; };
-            waitFor(ready, deadline);
-            while (ready() && repeated(pauseMark_, echoEndsLine_ && pauseMark_ >= ahead_)) {
-                waitFor(ready, deadline);
-            }
-            if (ready()) {
-                satisfied_ = true;
-                // Typed after the pause began: its echo ended the cue's line.
-                if (echoEndsLine_ && !items_[pauseMark_].interrupt) transcript_.lineEnded();
-                return KeyPress{};  // ends the pause; the line stays queued here
-            }
-            if (eof_ || outputClosed_) return closedInput();
-            return std::nullopt;
+    using std::chrono::ceil;
+    for (;;) {
+        if (outputClosed_) return {Event::of(Event::Kind::kClosed)};
+        drain();
+        while (repeated(machine)) {
         }
-        case Wait::kLine:
-        case Wait::kKey:
-        case Wait::kFrame:
-            break;
+        // A terminal's lines go as they come; a pipe's wait in the pipe
+        // until the game has taken the last.
+        const bool room = inputIsTerminal_ || machine.untaken() == 0;
+        if (room && !items_.empty()) {
+            std::vector<Event> events;
+            do {
+                // A line there before the wait's output was echoed before it, if at all.
+                const bool echoedNow = echoEndsLine_ && ahead_ == 0;
+                Item item = take();
+                if (item.interrupt) {
+                    events.push_back(Event::key(std::string(1, key::kCtrlC)));  // ^C ends no line
+                    continue;
+                }
+                if (echoedNow) transcript_.lineEnded();
+                events.push_back(Event::line(std::move(item.keys), item.refused));
+            } while (inputIsTerminal_ && !items_.empty() && items_.front().interrupt);
+            return events;
+        }
+        if (eof_ && items_.empty() && machine.untaken() == 0) {
+            return {Event::of(Event::Kind::kClosed)};
+        }
+        // The title's frames show nothing here: it waits for its line without
+        // waking for each frame (the frames left are drawn at once after it).
+        int ms = -1;
+        if (frame.deadline && frame.wait != Wait::kFrame) {
+            const auto left = ceil<milliseconds>(*frame.deadline - SystemClock{}.steady());
+            if (left.count() <= 0) return {Event::of(Event::Kind::kDeadline)};
+            ms = static_cast<int>(left.count());
+        }
+        if (eof_ && ms < 0) return {Event::of(Event::Kind::kClosed)};
+        poll(ms);
     }
-    auto ready = [this] { return !items_.empty(); };
-    // The title's frames show nothing here, so it waits for its line without
-    // waking for each frame (the frames left are drawn at once after it).
-    const bool frame = *wait_ == Wait::kFrame && timeout && timeout->count() > 0;
-    waitFor(ready, frame ? Deadline{std::nullopt} : deadline);
-    while (ready() && repeated(0, echoEndsLine_ && ahead_ == 0)) {
-        waitFor(ready, frame ? Deadline{std::nullopt} : deadline);
-    }
-    if (!ready()) {
-        if (eof_ || outputClosed_) return closedInput();
-        return std::nullopt;
-    }
-    // A line there before the wait's output was echoed before it, if at all.
-    const bool echoedNow = echoEndsLine_ && ahead_ == 0;
-    const Item item = take();
-    satisfied_ = true;
-    if (item.interrupt) {
-        return KeyPress{.keystroke = std::string(1, key::kCtrlC)};  // ^C ends no line
-    }
-    if (echoedNow) transcript_.lineEnded();
-    if (*wait_ != Wait::kLine) {
-        return KeyPress{.keystroke = std::string(1, key::kEnter)};
-    }
-    if (item.beep) beep();
-    // Typed at the end of an empty line, its characters make the same line again.
-    for (char c : item.line) keys_.emplace_back(1, c);
-    KeyPress press{.keystroke = std::string(1, key::kEnter)};
-    if (!keys_.empty()) {
-        press.keystroke = std::move(keys_.front());
-        keys_.pop_front();
-        keys_.emplace_back(1, key::kEnter);
-    }
-    return press;
 }
 
 void PlainFrontEnd::write(std::string_view bytes)
@@ -265,7 +231,7 @@ void PlainFrontEnd::poll(int timeoutMs)
             char bytes[64];
             const ssize_t got = ::read(interrupts_, bytes, sizeof bytes);
             for (ssize_t k = 0; k < got; ++k)
-                items_.push_back(Item{.interrupt = true, .line = {}, .blank = true, .beep = false});
+                items_.push_back(Item{.interrupt = true, .keys = {}, .refused = false});
         } else {
             readInput();
         }
@@ -299,7 +265,6 @@ void PlainFrontEnd::type(std::string_view bytes)
 {
     if (bytes.empty()) return;
     typingStarted_ = true;
-    if (bytes.find_first_not_of('\r') != std::string_view::npos) typed_.blank = false;
     if (charset_.kind() == Charset::Kind::kIconv) {
         typeText(charset_.decodePart(bytes, false));
     } else {
@@ -320,10 +285,12 @@ void PlainFrontEnd::typeText(std::string_view text)
 void PlainFrontEnd::takeKeys()
 {
     for (const term::KeyEvent& event : events_) {
-        if (event.kind == term::KeyEvent::Kind::kKeystroke) {
-            typing_.handle(event.keystroke, typed_.beep);
+        if (event.kind != term::KeyEvent::Kind::kKeystroke) {
+            typed_.refused = true;  // an escape sequence that is no key, a character 437 lacks
+        } else if (typed_.keys.size() + event.keystroke.size() > kLineKeys) {
+            typed_.refused = true;
         } else {
-            typed_.beep = true;  // an escape sequence that is no key, a character 437 lacks
+            typed_.keys += event.keystroke;
         }
     }
     events_.clear();
@@ -334,7 +301,6 @@ void PlainFrontEnd::endLine()
     if (charset_.kind() == Charset::Kind::kIconv) typeText(charset_.decodePart({}, true));
     decoder_.idle(events_);  // an Esc alone is Esc; a sequence cut short, no key
     takeKeys();
-    typed_.line = typing_.line();
     // A pipe's lines wait in the pipe once the queue is full (see canRead);
     // a terminal's are all taken in, and beyond the queue's room dropped.
     if (!inputIsTerminal_ || items_.size() < kAheadLines) {
@@ -343,7 +309,6 @@ void PlainFrontEnd::endLine()
         beep();
     }
     typed_ = Item{};
-    typing_ = LineEdit{};
     typingStarted_ = false;
 }
 
@@ -353,7 +318,6 @@ void PlainFrontEnd::dropTyped()
     decoder_.idle(events_);
     events_.clear();
     typed_ = Item{};
-    typing_ = LineEdit{};
     typingStarted_ = false;
 }
 
@@ -365,32 +329,6 @@ void PlainFrontEnd::drain()
         const bool typing = typingStarted_;
         poll(0);
         if (items_.size() == items && eof_ == eof && typingStarted_ == typing) return;
-    }
-}
-
-template <typename Ready>
-void PlainFrontEnd::waitFor(Ready ready, Deadline deadline)
-{
-    if (!ready()) drain();
-    while (!ready() && !eof_ && !outputClosed_) {
-        int ms = -1;
-        if (deadline) {
-            const auto left = std::chrono::ceil<milliseconds>(*deadline - steady_clock::now());
-            if (left.count() <= 0) return;
-            ms = static_cast<int>(left.count());
-        }
-        poll(ms);
-    }
-}
-
-void PlainFrontEnd::idleUntil(Deadline deadline)
-{
-    drain();
-    if (!deadline) return;
-    for (;;) {
-        const auto left = std::chrono::ceil<milliseconds>(*deadline - steady_clock::now());
-        if (left.count() <= 0) return;
-        poll(static_cast<int>(left.count()));
     }
 }
 
@@ -413,7 +351,8 @@ int runPlain(const Catalogue* catalogue, PlainOptions options)
     PlainFrontEnd frontEnd{STDIN_FILENO, STDOUT_FILENO, pipeEnds[0], std::move(charset),
                            options.bell};
     SystemClock clock;
-    const int status = runRuhalo(frontEnd, frontEnd, clock, {.catalogue = catalogue});
+    Machine game{clock, {.catalogue = catalogue}};
+    const int status = frontEnd.run(game);
     frontEnd.finish();
     // As the GNU tools do: a transcript cut short is an error a script can see.
     if (frontEnd.writeError() != 0) {

@@ -10,7 +10,6 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "frontends/headless/headless.hpp"
@@ -47,16 +46,10 @@ int main(int argc, char** argv)
     // The game waits for more once the keys are used up: that is the picture.
     keyboard.setStepping(true);
     keyboard.type(argv[1]);
-    std::thread game{[&] {
-        ruhalo::runRuhalo(display, keyboard, clock,
-                          {.catalogue = ruhalo::catalogueFromEnvironment()});
-        keyboard.programEnded();
-    }};
-    keyboard.waitUntilIdle();
+    ruhalo::Machine game{clock, {.catalogue = ruhalo::catalogueFromEnvironment()}};
+    ruhalo::playScript(game, keyboard, display);
     const ruhalo::Grid grid = display.grid();
     const auto mark = display.mark();
-    keyboard.close();
-    game.join();
 
     auto frame = std::make_unique<ruhalo::raster::Frame>();
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));

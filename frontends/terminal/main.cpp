@@ -98,10 +98,13 @@ int main(int argc, char** argv)
         return 1;
     }
     ruhalo::term::TerminalDisplay display{*terminal};
-    ruhalo::term::TerminalKeyboard keyboard{*terminal};
     ruhalo::SystemClock clock;
+    ruhalo::Machine game{clock, {.catalogue = catalogue}};
+    // The terminal's poll sleeps until a key, a signal or the game's deadline.
     // A signal that ends the program puts the terminal back in its handler.
-    const int status = ruhalo::runRuhalo(display, keyboard, clock, {.catalogue = catalogue});
+    const int status = ruhalo::runOnPresses(game, display, clock, [&](auto timeout) {
+        return terminal->nextPress(timeout);
+    });
     terminal->close();
     return status;
 }

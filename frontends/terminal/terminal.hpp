@@ -1,4 +1,4 @@
-// The terminal as the game's display and keyboard, through ncursesw: the
+// The terminal as the game's display and its source of key presses, through ncursesw: the
 // terminal's modes, keys through ncurses' keypad decoding,
 // the picture through the screen renderer, resizing, Ctrl+Z, and putting the
 // terminal back as it was on every way out.
@@ -80,18 +80,6 @@ public:
         terminal_.present(grid, mark);
     }
     void beep() override { terminal_.beep(); }
-
-private:
-    Terminal& terminal_;
-};
-
-class TerminalKeyboard : public Keyboard {
-public:
-    explicit TerminalKeyboard(Terminal& terminal) : terminal_(terminal) {}
-    std::optional<KeyPress> nextPress(std::optional<std::chrono::milliseconds> timeout) override
-    {
-        return terminal_.nextPress(timeout);
-    }
 
 private:
     Terminal& terminal_;

@@ -18,5 +18,9 @@ int main()
         return 1;
     }
     ruhalo::SystemClock clock;
-    return ruhalo::runRuhalo(*window, *window, clock, {.catalogue = catalogue});
+    ruhalo::Machine game{clock, {.catalogue = catalogue}};
+    // SDL's wait sleeps until an event or the game's deadline.
+    return ruhalo::runOnPresses(game, *window, clock, [&](auto timeout) {
+        return window->nextPress(timeout);
+    });
 }

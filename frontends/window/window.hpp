@@ -32,7 +32,7 @@ constexpr const char* kWindowClass = "fi.ruhalo.Ruhalo";
 // The scaling is the raster library's, nearest-pixel by whole multiples.
 void setHints();
 
-class Window : public Display, public Keyboard {
+class Window : public Display {
 public:
     // Which of SDL's video drivers may be used: those whose waits block on the
     // window system (x11, wayland), or any (the tests' dummy driver, whose
@@ -50,7 +50,7 @@ public:
 
     void present(const Grid& grid, std::optional<CursorMark> mark) override;
     void beep() override;
-    std::optional<KeyPress> nextPress(std::optional<std::chrono::milliseconds> timeout) override;
+    std::optional<KeyPress> nextPress(std::optional<std::chrono::milliseconds> timeout);
 
     // Takes one SDL event in: key presses join the pending presses, window
     // events ask for a redraw. Public for the tests, which push their own events.
