@@ -257,7 +257,8 @@ void Console::beginWait(Wait what)
     wait_ = what;
     reading_.wait = what;
     Announcement said = teller_.atWait(reading_);
-    told_.push_back(Told{reading_, std::move(said)});
+    told_.push_back(Told{reading_, std::move(said), beeps_ - beepsTold_});
+    beepsTold_ = beeps_;
     reading_.fresh = reading_.texts.size();
     reading_.cleared = false;
 }
@@ -369,6 +370,8 @@ bool Console::settle()
                 continue;
         }
     }
+    // Once broken off, the program ends by itself, whatever else ends it.
+    if (phase_ == Phase::kBreakDelay || phase_ == Phase::kBreakKey) endProgram();
     phase_ = Phase::kNone;
     return true;
 }
@@ -381,6 +384,11 @@ std::optional<std::chrono::milliseconds> Console::deadline() const
     return deadline_;
 }
 
+void Console::retell()
+{
+    if (waiting() && !ended()) told_.push_back(Told{reading_, teller_.again(reading_), 0});
+}
+
 Frame Console::takeFrame()
 {
     Frame frame;
@@ -391,6 +399,7 @@ Frame Console::takeFrame()
     shownMark_ = mark_;
     frame.beeps = beeps_;
     beeps_ = 0;
+    beepsTold_ = 0;
     if (typed_ != toldTyped_ || typedAt_ != toldTypedAt_) {
         toldTyped_ = typed_;
         toldTypedAt_ = typedAt_;

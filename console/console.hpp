@@ -115,6 +115,8 @@ public:
     std::optional<std::chrono::milliseconds> deadline() const;
     bool settle();
     Frame takeFrame();
+    // The wait in force told again, whole, as a game started at it begins.
+    void retell();
 
     // Once ended, no wait begins and the game stops.
     bool ended() const { return endReason_ != EndReason::kNone; }
@@ -205,6 +207,7 @@ private:
     bool dirty_ = true;
     std::optional<CursorMark> shownMark_;
     int beeps_ = 0;
+    int beepsTold_ = 0;  // the beeps before the last wait begun this step
     std::vector<Told> told_;
     // The line being typed at the prompt (code page 437) and its editing
     // position, and what the display was last told of them.

@@ -97,7 +97,8 @@ Played play(std::string_view input, std::string_view codeset = "UTF-8",
     {
         PlainFrontEnd frontEnd{in[0], ::fileno(out), -1, Charset{codeset}};
         FixedTimeClock clock;
-        played.status = runRuhalo(frontEnd, frontEnd, clock, {.catalogue = catalogue});
+        Machine game{clock, {.catalogue = catalogue}};
+        played.status = frontEnd.run(game);
         frontEnd.finish();
     }
     ::close(in[0]);
