@@ -237,12 +237,12 @@ bool Console::takeOne()
     while (!inbox_.empty() && inbox_.front().kind == Event::Kind::kDeadline) inbox_.pop_front();
     if (ended() || inbox_.empty()) return false;
     Event& event = inbox_.front();
+    const bool pause = phase_ == Phase::kPause || phase_ == Phase::kTimedPause;
     if (event.kind == Event::Kind::kLine) {
-        // A pause ends on a line typed after it began, which stays for the
-        // next wait; the one-second pause runs its time.
-        if (phase_ == Phase::kPause) return inbox_.size() > pauseMark_;
-        if (phase_ == Phase::kTimedPause) return false;
-    } else if (phase_ == Phase::kPause && pauseMark_ > 0) {
+        // A pause ends on a line typed after it began, as on a key pressed
+        // then; the line stays for the next wait.
+        if (pause) return inbox_.size() > pauseMark_;
+    } else if (pause && pauseMark_ > 0) {
         return inbox_.size() > pauseMark_;
     }
     const Event taken = std::move(event);
@@ -378,8 +378,8 @@ bool Console::settle()
 
 std::optional<std::chrono::milliseconds> Console::deadline() const
 {
-    const bool timed = phase_ == Phase::kTimedPause || phase_ == Phase::kFrame ||
-                       phase_ == Phase::kBreakDelay;
+    const bool timed =
+        phase_ == Phase::kTimedPause || phase_ == Phase::kFrame || phase_ == Phase::kBreakDelay;
     if (!timed || ended()) return std::nullopt;
     return deadline_;
 }
@@ -451,8 +451,8 @@ Console::State Console::save() const
     state.inbox = inbox_;
     state.phase = static_cast<int>(phase_);
     state.wait = wait_;
-    const bool timed = phase_ == Phase::kTimedPause || phase_ == Phase::kFrame ||
-                       phase_ == Phase::kBreakDelay;
+    const bool timed =
+        phase_ == Phase::kTimedPause || phase_ == Phase::kFrame || phase_ == Phase::kBreakDelay;
     state.left = timed ? std::max(deadline_ - clock_.steady(), std::chrono::milliseconds{0})
                        : std::chrono::milliseconds{0};
     state.pauseMark = pauseMark_;

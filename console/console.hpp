@@ -172,8 +172,8 @@ private:
     void put(int row, int col, std::uint8_t code);
 
     void takeIn(const Event& event);
-    void takeInWaiting();  // the events already there, while the queue has room
-    bool takeOne();        // one event for the wait in force, if one is there
+    void takeInWaiting();       // the events already there, while the queue has room
+    bool takeOne();             // one event for the wait in force, if one is there
     void beginWait(Wait what);  // tells the frame what the screen says
     void end(EndReason reason) { endReason_ = reason; }
     void finish(Wait what, std::string line = {});

@@ -134,7 +134,8 @@ struct Kept {
     {
         keys.setStepping(true);
         clock.setHundredths(hundredths);
-        machine = std::make_unique<Machine>(clock, RunOptions{.catalogue = nullptr, .snapshot = snapshot});
+        machine = std::make_unique<Machine>(clock,
+                                            RunOptions{.catalogue = nullptr, .snapshot = snapshot});
     }
     // Plays the keys from where the game waits (the first call starts it).
     Kept& play(std::string_view typed)

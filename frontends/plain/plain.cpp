@@ -159,8 +159,9 @@ std::vector<Event> PlainFrontEnd::next(Machine& machine, const Frame& frame)
         drain();
         while (repeated(machine)) {
         }
-        // A terminal's lines go as they come; a pipe's wait in the pipe
-        // until the game has taken the last.
+        // A terminal's lines go as they come, all there is at once (a line
+        // typed before a pause began does not end it); a pipe's wait in the
+        // pipe until the game has taken the last.
         const bool room = inputIsTerminal_ || machine.untaken() == 0;
         if (room && !items_.empty()) {
             std::vector<Event> events;
@@ -174,7 +175,7 @@ std::vector<Event> PlainFrontEnd::next(Machine& machine, const Frame& frame)
                 }
                 if (echoedNow) transcript_.lineEnded();
                 events.push_back(Event::line(std::move(item.keys), item.refused));
-            } while (inputIsTerminal_ && !items_.empty() && items_.front().interrupt);
+            } while (inputIsTerminal_ && !items_.empty());
             return events;
         }
         if (eof_ && items_.empty() && machine.untaken() == 0) {

@@ -102,9 +102,8 @@ int main(int argc, char** argv)
     ruhalo::Machine game{clock, {.catalogue = catalogue}};
     // The terminal's poll sleeps until a key, a signal or the game's deadline.
     // A signal that ends the program puts the terminal back in its handler.
-    const int status = ruhalo::runOnPresses(game, display, clock, [&](auto timeout) {
-        return terminal->nextPress(timeout);
-    });
+    const int status = ruhalo::runOnPresses(
+        game, display, clock, [&](auto timeout) { return terminal->nextPress(timeout); });
     terminal->close();
     return status;
 }
