@@ -396,8 +396,7 @@ void PlainFrontEnd::idleUntil(Deadline deadline)
 
 int runPlain(const Catalogue* catalogue, PlainOptions options)
 {
-    std::setlocale(LC_CTYPE, "");
-    Charset charset = Charset::ofLocale();
+    Charset charset = Charset::ofEnvironment();
 
     int pipeEnds[2] = {-1, -1};
     if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) == 0) {
