@@ -249,14 +249,14 @@ TEST(PlainGame, TheTranslatedGamesThroughAPipe)
          {
              "Roruvod - maffiabossens managerspel\n",
              "(Enter) \n\nDu har just börjat ett nytt Roruvod-spel! Woohoo!\n",
-             "(Enter) \n\nDag : 1\n1 = Till polisinrättningen\n",
+             "(Enter) \n\nDag : 1\n1 = Till polisstationen\n",
              "\n3 = Till Markus bar\n",
              "\nQ = Avsluta\nKassa : 1500\nHejdukar: 0\nInkomstkällor : 0\n",
              "? \n\nDu kommer till skumraskgängets favoritställe, Mafiosoklubben...\n"
              "1 = Anställ hejdukar\n2 = Gå därifrån\n? ",
              "\n\nStadskartan\n? \n\nStadskartan\nHejdukar: 1\n? \n\nStadskartan\nHejdukar: 2\n"
              "? \n\nDag : 2\n"
-             "Fiende-Donen har setts i trakten! Någon hejduk\nkan vara död!!\n"
+             "Fiende-Donen har setts i trakten! En och annan hejduk\nkan ha stupat!!\n"
              "Om du har inkomstkällor har du fått pengar.\n"
              "Ficktjuvarna kommer med 50 dollar till dig.\n(Enter) ",
              "\n\nStadskartan\nDag : 2\nKassa : 1550\nHejdukar: 1\n? \n\nStadskartan\n? ",
