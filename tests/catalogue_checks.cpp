@@ -48,7 +48,11 @@ std::vector<TemplateText> readPo(const std::string& path)
                 !places.empty() &&
                 std::all_of(places.begin(), places.end(),
                             [](const std::string& p) { return p.starts_with("frontends/"); });
-            texts.push_back({id, text, frontEndOnly});
+            const bool packageOnly =
+                !places.empty() &&
+                std::all_of(places.begin(), places.end(),
+                            [](const std::string& p) { return p.starts_with("packaging/"); });
+            texts.push_back({id, text, frontEndOnly, packageOnly});
         }
         places.clear();
         in_ = In::kNothing;

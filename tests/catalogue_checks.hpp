@@ -15,11 +15,13 @@
 namespace ruhalo {
 
 // The entries of a PO file: each id, its text (empty in the template), and
-// whether only front ends use it (every place it comes from is under frontends/).
+// whether only front ends use it (every place it comes from is under frontends/),
+// or only the desktop entry and the metainfo (under packaging/, merged by msgfmt).
 struct TemplateText {
     std::string id;
     std::string text;
     bool frontEndOnly = false;
+    bool packageOnly = false;
 };
 std::vector<TemplateText> readPo(const std::string& path);
 // Those of po/ruhalo.pot.

@@ -148,7 +148,7 @@ TEST(Language, EveryTableHoldsItsCataloguesTexts)
                                  std::string{catalogue.language} + ".po");
         std::size_t translated = 0;
         for (const TemplateText& entry : file) {
-            if (entry.text.empty()) continue;
+            if (entry.text.empty() || entry.packageOnly) continue;  // msgfmt's, not the game's
             ++translated;
             EXPECT_EQ(translate(&catalogue, entry.id), entry.text) << catalogue.language;
         }
