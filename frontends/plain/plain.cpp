@@ -335,8 +335,7 @@ void PlainFrontEnd::drain()
 
 int runPlain(const Catalogue* catalogue, PlainOptions options)
 {
-    std::setlocale(LC_CTYPE, "");
-    Charset charset = Charset::ofLocale();
+    Charset charset = Charset::ofEnvironment();
 
     int pipeEnds[2] = {-1, -1};
     if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) == 0) {

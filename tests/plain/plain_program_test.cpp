@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <clocale>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -344,6 +345,36 @@ TEST(PlainProgram, LangCWritesTheLettersTransliterated)
     EXPECT_NE(p.out.find("\nKiitos tuestasi ja kiinnostuksesta Roruvod-pelia kohtaan!\n"),
               std::string::npos);
     for (char c : p.out) ASSERT_LT(static_cast<unsigned char>(c), 0x80) << p.out;
+}
+
+// A locale named but not installed (a container with only C and C.UTF-8):
+// the name says UTF-8, so the letters are written in UTF-8.
+TEST(PlainProgram, ALocaleNamedButMissingWritesTheUtf8ItNames)
+{
+    struct MissingCase {
+        std::map<std::string, std::string> env;
+        std::string line;
+    };
+    const MissingCase cases[] = {
+        {{{"LANG", "sv_FI.UTF-8"}}, "\nBästa manager/business-spelet på länge...\n"},
+        {{{"LANG", "fi_FI.UTF-8"}}, "\nParas manageri/business peli pitkästä aikaa...\n"},
+        {{{"LC_ALL", "de_DE.UTF-8"}, {"LANG", "C"}},
+         "\nParas manageri/business peli pitkästä aikaa...\n"},
+        {{{"LANG", "fi_FI.ISO-8859-15"}}, "\nParas manageri/business peli pitkasta aikaa...\n"},
+    };
+    for (const MissingCase& c : cases) {
+        // Where the ISO locale is installed its own set is written: nothing to try.
+        const bool installed = std::setlocale(LC_CTYPE, c.env.begin()->second.c_str()) != nullptr;
+        std::setlocale(LC_CTYPE, "C");
+        if (installed && c.line.find("pitkasta") != std::string::npos) continue;
+        std::map<std::string, std::string> env = c.env;
+        env["TERM"] = "xterm";
+        Program p{{"--plain"}, env};
+        p.send("\n\nq\n\n");
+        p.closeInput();
+        ASSERT_TRUE(exitedWith(p.waitExit(), 0)) << p.out;
+        EXPECT_NE(p.out.find(c.line), std::string::npos) << p.out;
+    }
 }
 
 struct WaitCase {
