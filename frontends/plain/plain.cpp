@@ -67,6 +67,14 @@ bool isRepeatRequest(std::string_view line)
     return line.substr(from, to - from + 1) == kRepeatRequest;
 }
 
+// A terminal that has hung up (the other side closed, SIGHUP ignored) fails
+// reads and writes with EIO: the end of the input, as in the full-screen
+// game, not an error.
+bool hungUp(bool terminal, int error)
+{
+    return terminal && error == EIO;
+}
+
 KeyPress closedInput()
 {
     return KeyPress{.keystroke = {}, .closed = true};
@@ -81,7 +89,8 @@ PlainFrontEnd::PlainFrontEnd(int in, int out, int interrupts, Charset charset, b
       charset_(std::move(charset)),
       bell_(bell),
       inputIsTerminal_(::isatty(in) == 1),
-      echoEndsLine_(inputIsTerminal_ && ::isatty(out) == 1),
+      outputIsTerminal_(::isatty(out) == 1),
+      echoEndsLine_(inputIsTerminal_ && outputIsTerminal_),
       transcript_(inputIsTerminal_ && !echoEndsLine_)
 {
     decoder_.readSequences();
@@ -240,7 +249,7 @@ void PlainFrontEnd::write(std::string_view bytes)
             ::poll(&p, 1, -1);
         } else {
             // The game ends; a reader that went away (EPIPE) is no error.
-            if (n < 0 && errno != EPIPE) writeError_ = errno;
+            if (n < 0 && errno != EPIPE && !hungUp(outputIsTerminal_, errno)) writeError_ = errno;
             outputClosed_ = true;
         }
     }
@@ -280,7 +289,7 @@ void PlainFrontEnd::readInput()
     if (n <= 0) {
         // The end of the input, or an error (reported as the program ends): a
         // last line without its line end still counts.
-        if (n < 0) readError_ = errno;
+        if (n < 0 && !hungUp(inputIsTerminal_, errno)) readError_ = errno;
         eof_ = true;
         if (typingStarted_) endLine();
         return;

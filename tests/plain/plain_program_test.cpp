@@ -518,6 +518,48 @@ TEST(PlainProgram, TermDumbOnATerminalPlaysInPlainLines)
     EXPECT_EQ(now.c_oflag, t.initialModes().c_oflag);
 }
 
+// A terminal that hangs up while SIGHUP is ignored (trap '' HUP) is the end
+// of the input at every wait, status 0 and nothing said, as in the
+// full-screen game: not a write or read error.
+TEST(PlainProgram, AHangUpWithSighupIgnoredIsTheEndOfInput)
+{
+    const struct {
+        const char* name;
+        std::string keys;
+        const char* shows;
+    } cases[] = {
+        {"AtTheTitle", "", "Roruvod - mafiapomon manageripeli"},
+        {"AtAKeyWait", "\r", "keikkoja..."},
+        {"AtAPrompt", "\r\r", "Mafioso Rating : 0"},
+    };
+    for (const auto& c : cases) {
+        pty::Options o = dumbTerminal();
+        o.jobControl = false;  // the program leads its session: the hang-up's SIGHUP is its own
+        o.ignoredSignals = {SIGHUP};
+        pty::Session t{o};
+        ASSERT_TRUE(t.showsText("Roruvod - mafiapomon manageripeli")) << c.name;
+        t.send(c.keys);
+        ASSERT_TRUE(t.showsText(c.shows)) << c.name << ": " << t.screen();
+        t.pump(100ms);
+        t.hangUp();
+        const auto status = t.waitExit();
+        ASSERT_TRUE(status.has_value()) << c.name;
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
+            << c.name << ": status " << *status;
+        EXPECT_EQ(t.stderrText(), "") << c.name;
+    }
+}
+
+// Esc and a letter through a pipe: Esc clears the line, the letter is typed.
+TEST(PlainProgram, EscAndALetterAreEscThenTheLetter)
+{
+    Program p{{"--plain"}};
+    p.send("\n\nx\033q\n\n");
+    p.closeInput();
+    ASSERT_TRUE(exitedWith(p.waitExit(), 0)) << p.out;
+    EXPECT_TRUE(p.out.ends_with(kFarewell)) << p.out;
+}
+
 // On a terminal a pause ends only at a line typed after it began: one typed
 // ahead stays queued for the next prompt (so the map shows twice), and so does
 // the one that ends the pause.
@@ -719,6 +761,7 @@ TEST(PlainProgram, OnATerminalTheEditingKeysAreTheGames)
         {"WordMoveAndCtrlEnd", "6 ab\x1b[1;5D\x1b[1;5F\r", "Palkkaa ruhaloja", 0},
         {"UnknownSequenceDropped", "6\x1b[99z\r", "Palkkaa ruhaloja", 1},
         {"UpBeepsAsFullScreen", "\x1b[A6\r", "Palkkaa ruhaloja", 1},
+        {"EscThenALetterIsEscThenTheLetter", "x\x1bq\r", "Kiitos tuestasi", 0},
     };
     for (const EditCase& c : cases) {
         pty::Session t{dumbTerminal()};
