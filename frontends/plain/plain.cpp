@@ -409,13 +409,16 @@ int runPlain(const Catalogue* catalogue, PlainOptions options)
     Charset charset = Charset::ofLocale();
 
     int pipeEnds[2] = {-1, -1};
-    if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) == 0) {
-        interruptWriter = pipeEnds[1];
-        struct sigaction action {};
-        action.sa_handler = onInterrupt;
-        sigemptyset(&action.sa_mask);
-        ::sigaction(SIGINT, &action, nullptr);
+    if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        // Without it Ctrl+C would end the program instead of the game's break.
+        reportStreamError("ruhalo", "cannot wait for Ctrl+C", errno);
+        return 1;
     }
+    interruptWriter = pipeEnds[1];
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, nullptr);
     // A reader that has gone away is the end of the game, not a death.
     std::signal(SIGPIPE, SIG_IGN);
 

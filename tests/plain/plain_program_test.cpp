@@ -550,6 +550,27 @@ TEST(PlainProgram, AHangUpWithSighupIgnoredIsTheEndOfInput)
     }
 }
 
+// Four descriptors at most (ulimit -n 4): the pipe that carries Ctrl+C to the
+// game cannot be had, and the program says so at start, status 1, rather than
+// play on until Ctrl+C kills it.
+TEST(PlainProgram, TooFewDescriptorsForCtrlCIsSaidAtStart)
+{
+    pty::Options o = dumbTerminal();
+    o.jobControl = false;
+    o.openFiles = 4;
+    pty::Session t{o};
+    t.waitFor([&] { return !t.process().running(); }, 2s);
+    if (t.process().running()) {
+        ::kill(t.pid(), SIGINT);
+        EXPECT_TRUE(t.showsText("*Break*")) << "Ctrl+C: " << t.screen();
+    }
+    const auto status = t.waitExit(3s);
+    ASSERT_TRUE(status.has_value());
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+    EXPECT_EQ(WEXITSTATUS(*status), 1);
+    EXPECT_EQ(t.stderrText(), "ruhalo: cannot wait for Ctrl+C: Too many open files\n");
+}
+
 // Esc and a letter through a pipe: Esc clears the line, the letter is typed.
 TEST(PlainProgram, EscAndALetterAreEscThenTheLetter)
 {
