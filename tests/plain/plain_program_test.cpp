@@ -253,6 +253,22 @@ TEST(PlainCommandLine, TheHelpInTheGamesLanguage)
     }
 }
 
+// In the C locale the help and the usage line are ASCII, as plain text is
+// there: the letters transliterated, not UTF-8.
+TEST(PlainCommandLine, TheHelpInTheLocalesCharacterSet)
+{
+    const std::map<std::string, std::string> env{{"LANG", "C"}};
+    Program help{{"--help"}, env};
+    EXPECT_TRUE(exitedWith(help.waitExit(), 0));
+    EXPECT_TRUE(help.out.starts_with("kaytto: ruhalo [--plain] [--bell] | --help | --version\n"))
+        << help.out;
+    EXPECT_NE(help.out.find("tekstiruudulla tassa paatteessa"), std::string::npos) << help.out;
+    Program wrong{{"--colour"}, env};
+    EXPECT_TRUE(exitedWith(wrong.waitExit(), 2));
+    EXPECT_EQ(wrong.err, "kaytto: ruhalo [--plain] [--bell] | --help | --version\n");
+    for (char c : help.out + wrong.err) ASSERT_LT(static_cast<unsigned char>(c), 0x80) << help.out;
+}
+
 struct News {
     std::string text;
     std::string changed;  // on the map after it: the fields that changed
