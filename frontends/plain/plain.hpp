@@ -79,6 +79,7 @@ private:
     Charset charset_;
     bool bell_;
     bool inputIsTerminal_;
+    bool outputIsTerminal_;
     bool echoEndsLine_;  // the terminal's echo of Enter ends the prompt's line
 
     Transcript transcript_;

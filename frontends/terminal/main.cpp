@@ -1,6 +1,7 @@
 // The terminal program: builds the ports on the terminal and runs the game;
 // with --plain, or where the terminal cannot place the cursor (TERM=dumb, a
 // hard-copy or cursorless type), the game as plain lines instead.
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -44,10 +45,14 @@ constexpr std::string_view kOptions =
 // "LANGUAGE=<code> ruhalo".
 constexpr std::string_view kLanguageName = N_("suomeksi");
 
+// In the locale's character set, as plain text writes it (ISO-8859-1's
+// letters, ASCII transliterated in the C locale).
 void write(std::FILE* to, const ruhalo::Catalogue* catalogue, std::string_view text)
 {
-    const std::string_view translated = ruhalo::translate(catalogue, text);
-    std::fwrite(translated.data(), 1, translated.size(), to);
+    std::setlocale(LC_CTYPE, "");
+    const std::string encoded =
+        ruhalo::plain::Charset::ofLocale().encode(ruhalo::translate(catalogue, text));
+    std::fwrite(encoded.data(), 1, encoded.size(), to);
 }
 
 // Said after each refusal of the full-screen game.
