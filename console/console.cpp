@@ -46,7 +46,7 @@ void Console::placeCursor(int row, int col)
 
 void Console::put(int row, int col, std::uint8_t code)
 {
-    grid_[row - 1][col - 1] = Cell{code, color_};
+    grid_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)] = Cell{code, color_};
     dirty_ = true;
 }
 
@@ -65,7 +65,7 @@ void Console::writeCodes(std::string_view codes)
 void Console::scrollUp()
 {
     // Rows 1 to 29 move up; row 30 lies outside the scrolling region.
-    for (int r = 0; r < kRows - 2; ++r) grid_[r] = grid_[r + 1];
+    for (std::size_t r = 0; r + 2 < grid_.size(); ++r) grid_[r] = grid_[r + 1];
     grid_[kRows - 2].fill(Cell{});
     dirty_ = true;
 }

@@ -30,6 +30,8 @@ LineEdit::Outcome LineEdit::character(char c, bool& beep)
         case key::kCtrlC:
             return Outcome::kBreak;
         case key::kBackspace:
+            // Kept from the original editor: at the start of the line
+            // Backspace deletes the character under the cursor.
             if (pos_ > 0) {
                 line_.erase(--pos_, 1);
             } else if (!line_.empty()) {
@@ -37,6 +39,8 @@ LineEdit::Outcome LineEdit::character(char c, bool& beep)
             }
             return Outcome::kEditing;
         case key::kTab: {
+            // Kept from the original editor: the tab stops count from the
+            // line's first character (position 0), not from the screen's column.
             const std::size_t stop = (pos_ / 8 + 1) * 8;
             while (pos_ < stop && type(' ', beep)) {
             }
@@ -90,6 +94,7 @@ LineEdit::Outcome LineEdit::extended(unsigned char scan, bool& beep)
             if (pos_ < line_.size()) {
                 ++pos_;
             } else if (line_.size() < kMaxLength) {
+                // Kept from the original editor: Right at the end of the line adds a blank.
                 line_ += ' ';
                 ++pos_;
             } else {

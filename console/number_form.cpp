@@ -23,7 +23,7 @@ public:
     void multiply(std::uint32_t factor)
     {
         std::uint64_t carry = 0;
-        for (int i = 0; i < used_; ++i) {
+        for (std::size_t i = 0; i < used_; ++i) {
             const std::uint64_t v = std::uint64_t{limbs_[i]} * factor + carry;
             limbs_[i] = static_cast<std::uint32_t>(v % kBase);
             carry = v / kBase;
@@ -43,7 +43,7 @@ public:
     std::string digits() const
     {
         std::string out = std::to_string(limbs_[used_ - 1]);
-        for (int i = used_ - 2; i >= 0; --i) {
+        for (std::size_t i = used_ - 1; i-- > 0;) {
             std::string part = std::to_string(limbs_[i]);
             out.append(9 - part.size(), '0');
             out += part;
@@ -54,7 +54,7 @@ public:
 private:
     static constexpr std::uint32_t kBase = 1'000'000'000;
     std::array<std::uint32_t, 16> limbs_{};
-    int used_ = 1;
+    std::size_t used_ = 1;
 };
 
 // The exact decimal value of a positive finite float: digits times ten to exp10.
@@ -119,15 +119,15 @@ std::string numberForm(float value)
         if (size.size() < 2) out += '0';
         out += size;
     } else if (p >= 1) {
-        out += digits.substr(0, std::min(count, p));
-        if (count < p) out.append(p - count, '0');
+        out += digits.substr(0, static_cast<std::size_t>(std::min(count, p)));
+        if (count < p) out.append(static_cast<std::size_t>(p - count), '0');
         if (count > p) {
             out += '.';
             out.append(digits, static_cast<std::size_t>(p));
         }
     } else {
         out += ".";
-        out.append(-p, '0');
+        out.append(static_cast<std::size_t>(-p), '0');
         out += digits;
     }
     return out;

@@ -14,6 +14,8 @@ std::optional<std::string> parseTypedLine(std::string_view line)
     if (i == std::string_view::npos) return std::string{};
     if (line[i] == '"') {
         const std::size_t close = line.find('"', i + 1);
+        // Kept from the original rules: a quote never closed runs to the end of
+        // the line, trailing blanks and commas included.
         if (close == std::string_view::npos) return std::string{line.substr(i + 1)};
         if (line.find_first_not_of(' ', close + 1) != std::string_view::npos) return std::nullopt;
         return std::string{line.substr(i + 1, close - i - 1)};

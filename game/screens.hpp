@@ -18,7 +18,7 @@ class Next {
 public:
     using Screen = Next (*)(Game&);
     constexpr Next() = default;
-    constexpr Next(Screen screen) : screen_(screen) {}  // NOLINT: screens convert freely
+    constexpr Next(Screen function) : screen_(function) {}  // NOLINT: screens convert freely
     explicit operator bool() const { return screen_ != nullptr; }
     Next operator()(Game& game) const { return screen_(game); }
     Screen screen() const { return screen_; }
