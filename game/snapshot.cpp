@@ -1,5 +1,6 @@
 #include "game/snapshot.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -105,33 +106,19 @@ int hexDigit(char c)
 
 void appendWhole(std::string& out, long value)
 {
-    if (value < 0) {
-        out += '-';
-        value = -value;
-    }
-    char digits[12];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value > 0);
-    while (n > 0) out += digits[--n];
+    char digits[24];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, end);
 }
 
 // Digits, '-' first for a negative; nothing else, and below the limit.
 bool readWhole(std::string_view text, long& value)
 {
-    const bool negative = !text.empty() && text[0] == '-';
-    if (negative) text.remove_prefix(1);
-    if (text.empty() || text.size() > 8) return false;
-    value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-    }
-    if (value >= kWholeLimit) return false;
-    if (negative) value = -value;
-    return true;
+    const std::size_t digits = text.size() - (!text.empty() && text[0] == '-' ? 1 : 0);
+    if (digits == 0 || digits > 8) return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc{} && end == text.data() + text.size() && value < kWholeLimit &&
+           value > -kWholeLimit;
 }
 
 // A whole number as itself, any other value as '#' and its 32 bits in hex:
