@@ -19,6 +19,13 @@ namespace ruhalo {
 constexpr int kRows = 30;
 constexpr int kCols = 80;
 
+// The 16 colours a cell's palette index stands for, as 0xRRGGBB: every front
+// end that shows colours exactly takes them from here.
+constexpr std::array<std::uint32_t, 16> kPalette{
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
 struct Cell {
     std::uint8_t glyph = ' ';  // code page 437
     std::uint8_t color = 0;    // palette index 0-15, on black

@@ -18,11 +18,7 @@ constexpr int kCellHeight = 16;
 constexpr int kWidth = kCols * kCellWidth;    // 640
 constexpr int kHeight = kRows * kCellHeight;  // 480
 
-// The palette as 0xRRGGBB.
-constexpr std::array<std::uint32_t, 16> kPalette{
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
+using ruhalo::kPalette;  // the console's, as 0xRRGGBB
 
 // How a pixel is stored in its 32-bit word. kXrgb: the word is 0xFFRRGGBB
 // (XRGB8888 and ARGB8888 both read it right). kRgbaBytes: the four bytes in

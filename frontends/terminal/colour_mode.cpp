@@ -3,27 +3,11 @@
 #include <array>
 #include <cstdlib>
 
+#include "console/ports.hpp"
+
 namespace ruhalo::term {
 namespace {
 
-constexpr std::array<Rgb, 16> kPalette = {{
-    {0x00, 0x00, 0x00},
-    {0x00, 0x00, 0xAA},
-    {0x00, 0xAA, 0x00},
-    {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00},
-    {0xAA, 0x00, 0xAA},
-    {0xAA, 0x55, 0x00},
-    {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55},
-    {0x55, 0x55, 0xFF},
-    {0x55, 0xFF, 0x55},
-    {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55},
-    {0xFF, 0x55, 0xFF},
-    {0xFF, 0xFF, 0x55},
-    {0xFF, 0xFF, 0xFF},
-}};
 
 // The palette's order of the first eight (black, blue, green, cyan, red,
 // magenta, brown, grey) in ANSI's (black, red, green, yellow, blue, magenta, cyan, white).
@@ -80,7 +64,9 @@ std::string_view colourModeName(ColourMode mode)
 
 Rgb paletteRgb(int colour)
 {
-    return kPalette[static_cast<std::size_t>(colour & 15)];
+    const std::uint32_t rgb = ruhalo::kPalette[static_cast<std::size_t>(colour & 15)];
+    return Rgb{static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+               static_cast<std::uint8_t>(rgb)};
 }
 
 Rgb entry256(int index)
