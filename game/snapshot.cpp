@@ -17,17 +17,13 @@ namespace {
 constexpr std::string_view kHeader = "ruhalo-snapshot 2\n";
 constexpr std::string_view kFirstHeader = "ruhalo-snapshot 1\n";
 
-// Past every count a game reaches (the money grows by at most a few thousand
-// a day) and below where a float stops holding whole numbers apart by much.
-constexpr float kLarge = 1e10f;
-
 // A number and the values a game can give it: whole numbers from least to
 // most, or for a flag only kNo and kYes.
 struct NumberField {
     std::string_view name;
     float GameState::*field;
     float least = 0;
-    float most = kLarge;
+    float most = kMostCount;
     bool flag = false;
 };
 struct TextField {
@@ -36,54 +32,15 @@ struct TextField {
 };
 
 // Every field of the record, in the order written.
-constexpr NumberField kNumbers[] = {
-    {"money", &GameState::money},
-    {"henchmen", &GameState::henchmen},
-    {"incomeSources", &GameState::incomeSources},
-    {"mafiosoRating", &GameState::mafiosoRating},
-    {"day", &GameState::day, 1},
-    {"tobaccoShare", &GameState::tobaccoShare, kNo, kYes, true},
-    {"ownsParlour", &GameState::ownsParlour, kNo, kYes, true},
-    {"donJailed", &GameState::donJailed, kNo, kYes, true},
-    {"pizzeriaPays", &GameState::pizzeriaPays, kNo, kYes, true},
-    {"barPays", &GameState::barPays, kNo, kYes, true},
-    {"noodlesPay", &GameState::noodlesPay, kNo, kYes, true},
-    {"ownsDog", &GameState::ownsDog, kNo, kYes, true},
-    // The fights start at 60 and take 20 a hit.
-    {"dogHp", &GameState::dogHp, 0, 60},
-    {"bulldogHp", &GameState::bulldogHp, 0, 60},
-    // Draws of 7, 4, 3 and 3.
-    {"eventRoll", &GameState::eventRoll, 0, 6},
-    {"heistRoll", &GameState::heistRoll, 0, 3},
-    {"dogRoll", &GameState::dogRoll, 0, 2},
-    {"bulldogRoll", &GameState::bulldogRoll, 0, 2},
-    // The title's loops: five frames, rows 2 to 21, five phases (each one past its end).
-    {"titleFrame", &GameState::titleFrame, 0, 6},
-    {"titleRow", &GameState::titleRow, 0, 22},
-    {"titlePhase", &GameState::titlePhase, 0, 4},
-};
-constexpr TextField kTexts[] = {
-    {"titleStars", &GameState::titleStars},
-    {"choice", &GameState::choice},
-    {"bankChoice", &GameState::bankChoice},
-    {"clubChoice", &GameState::clubChoice},
-    {"hireChoice", &GameState::hireChoice},
-    {"tobaccoChoice", &GameState::tobaccoChoice},
-    {"pizzeriaChoice", &GameState::pizzeriaChoice},
-    {"pizzeriaPaidChoice", &GameState::pizzeriaPaidChoice},
-    {"pizzeriaStayChoice", &GameState::pizzeriaStayChoice},
-    {"barChoice", &GameState::barChoice},
-    {"barLoungeChoice", &GameState::barLoungeChoice},
-    {"noodleChoice", &GameState::noodleChoice},
-    {"backRoomChoice", &GameState::backRoomChoice},
-    {"parlourChoice", &GameState::parlourChoice},
-    {"noodleLoungeChoice", &GameState::noodleLoungeChoice},
-    {"policeChoice", &GameState::policeChoice},
-    {"hotelChoice", &GameState::hotelChoice},
-    {"dogOfferChoice", &GameState::dogOfferChoice},
-    {"fightFeeChoice", &GameState::fightFeeChoice},
-    {"fightChoice", &GameState::fightChoice},
-};
+#define RUHALO_NUMBER(name, least, most) {#name, &GameState::name, least, most, false},
+#define RUHALO_FLAG(name) {#name, &GameState::name, kNo, kYes, true},
+#define RUHALO_TEXT(name) {#name, &GameState::name},
+constexpr NumberField kNumbers[] = {RUHALO_NUMBER_FIELDS(RUHALO_NUMBER)
+                                        RUHALO_FLAG_FIELDS(RUHALO_FLAG)};
+constexpr TextField kTexts[] = {RUHALO_TEXT_FIELDS(RUHALO_TEXT)};
+#undef RUHALO_NUMBER
+#undef RUHALO_FLAG
+#undef RUHALO_TEXT
 constexpr std::size_t kNumberCount = sizeof kNumbers / sizeof kNumbers[0];
 constexpr std::size_t kTextCount = sizeof kTexts / sizeof kTexts[0];
 // The screen, the generator and the colour come first; the console's part last.
