@@ -36,6 +36,7 @@ const siteFiles = {
     '/manifest.webmanifest': ['manifest.webmanifest', 'application/manifest+json'],
     '/icon.svg': ['icon.svg', 'image/svg+xml'],
     '/icon-192.png': ['icon-192.png', 'image/png'],
+    '/icon-512.png': ['icon-512.png', 'image/png'],
     '/icon-maskable.png': ['icon-maskable.png', 'image/png'],
     '/title.png': ['title.png', 'image/png'],
     '/map.png': ['map.png', 'image/png'],
