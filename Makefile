@@ -35,8 +35,9 @@ CTEST := ctest --output-on-failure --no-tests=error --parallel $(JOBS)
 FUZZ_SECONDS ?= 600
 SOAK_DAYS ?= 1000000
 
-# Every file the page loads (its budget is 120 KB together).
-WEB_PAGE_FILES := index.html ruhalo.js ruhalo.wasm sw.js manifest.webmanifest icon.svg icon-192.png
+# Every file of a first visit (its budget: 52,000 bytes as a host sends them, gzip -9).
+WEB_PAGE_FILES := index.html ruhalo.js ruhalo.wasm sw.js manifest.webmanifest icon.svg icon-192.png \
+    icon-512.png font-license.txt
 # Debian's emscripten finds its JavaScript tools (acorn) only through NODE_PATH.
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 # The browser test's driver, pinned by tests/web/package-lock.json.
@@ -99,7 +100,7 @@ check-floats: build
 web-build: setup
 	@$(WEB_ENV) emcmake cmake --preset $(WEB_PRESET) -B $(WEB) >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB) --parallel $(JOBS)
-	@echo "Page: $$(cd $(WEB)/site && cat $(WEB_PAGE_FILES) | wc -c) bytes in $(WEB)/site (every file the page loads)"
+	@echo "Page: $$(cd $(WEB)/site && for f in $(WEB_PAGE_FILES); do gzip -9nc $$f; done | wc -c) bytes gzip -9 in $(WEB)/site (every file of a first visit; at most 52000)"
 
 # "Play at" once the server listens; a port already taken is one line, status 1.
 web: web-build

@@ -72,8 +72,11 @@ std::size_t Machine::untaken() const
 
 std::string Machine::snapshot() const
 {
-    if (over()) return {};
-    return saveSnapshot(impl_->game, impl_->next);
+    // The farewell and the game over are past the game's end: a start from
+    // them would only end it again, so there is nothing to come back to.
+    const Next here = impl_->next;
+    if (over() || here == FarewellScreen || here == GameOverScreen) return {};
+    return saveSnapshot(impl_->game, here);
 }
 
 Announcement Machine::again()

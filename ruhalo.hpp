@@ -58,7 +58,8 @@ public:
     const Reading& reading() const;
 
     // The whole game at the wait it is in (printable ASCII lines), to start
-    // a machine there again; empty once the game is over.
+    // a machine there again; empty once the game is over or shows its last
+    // screen (the farewell, the game over).
     std::string snapshot() const;
     // The snapshot handed over was refused (a new game began in its place).
     bool refused() const;

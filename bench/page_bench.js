@@ -1,8 +1,10 @@
 // The page's costs in headless Chromium, each beside an empty page measured
 // in the same run: the main thread's share of a core at the title, the work
-// done while the game waits (at a key and at the prompt), the sound's work
-// once silent after a beep, and the bytes of a first visit against the
-// page's own.
+// done while the game waits (at a key and at the prompt), the time from a key
+// at the prompt to its frame on the canvas, the sound's work once silent
+// after a beep, and the bytes of a first visit (as a static host sends them,
+// gzip -9) against the page's own; before them, the module's bytes raw,
+// gzip -9 and brotli.
 //
 // node bench/page_bench.js --site DIR --chromium PATH
 'use strict';
@@ -10,9 +12,10 @@
 const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
+const zlib = require('node:zlib');
 
 const web = path.join(__dirname, '..', 'tests', 'web');
-const {chromium: driver, option, siteFiles, builtSite} = require(path.join(web, 'site.js'));
+const {chromium: driver, option, siteFiles, pageFiles, builtSite} = require(path.join(web, 'site.js'));
 const chromium = driver();
 const usage = 'node bench/page_bench.js --site DIR --chromium PATH';
 const site = builtSite(option('--site', usage));
@@ -33,17 +36,51 @@ const server = http.createServer((request, response) => {
         response.end();
         return;
     }
-    const body = fs.readFileSync(path.join(site, entry[0]));
+    let body = fs.readFileSync(path.join(site, entry[0]));
     const tag = '"' + body.length + '-' + fs.statSync(path.join(site, entry[0])).mtimeMs + '"';
     if (request.headers['if-none-match'] === tag) {
         response.writeHead(304, {'ETag': tag});
         response.end();
         return;
     }
-    response.writeHead(200, {'Content-Type': entry[1], 'Cache-Control': 'no-cache', 'ETag': tag});
+    const headers = {'Content-Type': entry[1], 'Cache-Control': 'no-cache', 'ETag': tag};
+    if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+        body = gzip(body);
+        headers['Content-Encoding'] = 'gzip';
+    }
+    response.writeHead(200, headers);
     bytes += body.length;
     response.end(body);
 });
+
+const gzip = (bytes) => zlib.gzipSync(bytes, {level: 9});
+const brotli = (bytes) => zlib.brotliCompressSync(bytes, {params: {[zlib.constants.BROTLI_PARAM_QUALITY]: 11}});
+
+// From a key at the prompt (a keydown the page takes) to the frame it gives
+// on the canvas (the page's show), in ms: the median and the slowest of
+// `count`, typing and deleting a character in turn.
+async function keyToFrame(page, count) {
+    return page.evaluate(async (n) => {
+        const show = ruhaloPage.show;
+        let shown = null;
+        ruhaloPage.show = function (...args) {
+            show.apply(this, args);
+            if (shown) shown(performance.now());
+        };
+        const times = [];
+        for (let i = 0; i < n; ++i) {
+            const key = i % 2 ? 'Backspace' : 'a';
+            const frame = new Promise((resolve) => { shown = resolve; });
+            const start = performance.now();
+            window.dispatchEvent(new KeyboardEvent('keydown', {key, bubbles: true, cancelable: true}));
+            times.push((await frame) - start);
+            window.dispatchEvent(new KeyboardEvent('keyup', {key, bubbles: true}));
+        }
+        ruhaloPage.show = show;
+        times.sort((a, b) => a - b);
+        return {median: times[Math.floor(n / 2)], slowest: times[n - 1]};
+    }, count);
+}
 
 // Every AudioContext the page makes, kept where the benchmark can see it.
 function keepAudio() {
@@ -104,6 +141,9 @@ async function main() {
         return {context, page, devtools};
     };
     const fmt = (w) => `${w.share.toFixed(2)}%`;
+    const module = fs.readFileSync(path.join(site, 'ruhalo.wasm'));
+    console.log(`The module: ${module.length} bytes, gzip -9 ${gzip(module).length}, ` +
+                `brotli ${brotli(module).length}`);
     console.log(`The page in headless Chromium, ${SECONDS} s a figure, beside an empty page:`);
     row('', 'empty page', 'the page');
     try {
@@ -131,6 +171,9 @@ async function main() {
         const prompt = await work(game.devtools, SECONDS * 1000);
         row('the prompt (the cursor blinks): script ms, share', `${quiet.script.toFixed(1)} ms`,
             `${prompt.script.toFixed(1)} ms, ${fmt(prompt)}`);
+        const typed = await keyToFrame(game.page, 400);
+        row('a key at the prompt to its frame: median, slowest', '',
+            `${typed.median.toFixed(2)} ms, ${typed.slowest.toFixed(2)} ms`);
         // A character the game has no glyph for beeps; then silence.
         await game.page.keyboard.insertText('€');
         await sleep(600);
@@ -154,9 +197,8 @@ async function main() {
             }
         });
         await sleep(500);
-        const own = ['index.html', 'ruhalo.js', 'ruhalo.wasm', 'sw.js', 'manifest.webmanifest', 'icon.svg',
-                     'icon-192.png'].reduce((sum, f) => sum + fs.statSync(path.join(site, f)).size, 0);
-        row('a first visit: bytes downloaded (the page\'s own)', `${own}`, `${bytes} (${(bytes / own).toFixed(3)}x)`);
+        const own = pageFiles.reduce((sum, f) => sum + gzip(fs.readFileSync(path.join(site, f))).length, 0);
+        row('a first visit: bytes sent, gzip -9 (the page\'s own)', `${own}`, `${bytes} (${(bytes / own).toFixed(3)}x)`);
         await visit.close();
         fs.rmSync(profile, {recursive: true, force: true});
     } finally {

@@ -1,8 +1,6 @@
 #include "console/catalogue.hpp"
 
 #include <algorithm>
-#include <string>
-#include <vector>
 
 namespace ruhalo {
 
@@ -23,32 +21,6 @@ std::string_view translate(const Catalogue* catalogue, std::string_view id)
 }
 
 namespace {
-
-// The packed bytes as po/po_table.cpp packs them: groups of a flag byte and
-// eight items, each a byte as it is or a copy of 3 to 18 bytes from up to
-// 4096 bytes back. Bytes that point outside what is unpacked end it early.
-std::string unpack(const PackedCatalogue& p)
-{
-    std::string out;
-    out.reserve(p.size);
-    std::size_t at = 0;
-    while (at < p.packedSize && out.size() < p.size) {
-        const unsigned flags = p.packed[at++];
-        for (int item = 0; item < 8 && at < p.packedSize && out.size() < p.size; ++item) {
-            if ((flags & (1u << item)) == 0) {
-                out += static_cast<char>(p.packed[at++]);
-                continue;
-            }
-            if (at + 1 >= p.packedSize) return out;
-            const std::size_t distance = ((p.packed[at] << 4) | (p.packed[at + 1] >> 4)) + 1u;
-            const std::size_t length = (p.packed[at + 1] & 15u) + 3u;
-            at += 2;
-            if (distance > out.size()) return out;
-            for (std::size_t i = 0; i < length; ++i) out += out[out.size() - distance];
-        }
-    }
-    return out;
-}
 
 const Catalogue* catalogueNamed(std::string_view language)
 {
@@ -91,33 +63,6 @@ bool namesLanguage(std::string_view name)
 }
 
 }  // namespace
-
-const Catalogue* unpackCatalogues(const std::string_view* ids, std::size_t idCount,
-                                  const PackedCatalogue* packed, std::size_t count)
-{
-    struct Unpacked {
-        std::string texts;
-        std::vector<CatalogueEntry> entries;
-    };
-    // Function-local, so ready whichever unit's initializer calls first; made
-    // once, with room for all, so nothing moves once entries point into it.
-    static std::vector<Unpacked> store;
-    static std::vector<Catalogue> catalogues;
-    if (!store.empty()) return catalogues.data();
-    store.reserve(count);
-    for (std::size_t c = 0; c < count; ++c) {
-        Unpacked& u = store.emplace_back(Unpacked{unpack(packed[c]), {}});
-        std::string_view rest = u.texts;
-        for (std::size_t i = 0; i < idCount && !rest.empty(); ++i) {
-            const std::size_t end = rest.find('\0');
-            const std::string_view text = rest.substr(0, end);
-            if (!text.empty()) u.entries.push_back({ids[i], text});
-            rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-        }
-        catalogues.push_back({packed[c].language, u.entries.data(), u.entries.size()});
-    }
-    return catalogues.data();
-}
 
 const Catalogue* findCatalogue(std::string_view name)
 {

@@ -30,20 +30,6 @@ struct Catalogue {
 extern const Catalogue* const kCatalogues;
 extern const std::size_t kCatalogueCount;
 
-// How the generated table keeps a catalogue: its texts in the order of the
-// table's ids, each ended by a NUL (empty: untranslated), packed by
-// po/po_table.cpp.
-struct PackedCatalogue {
-    std::string_view language;
-    const unsigned char* packed;
-    std::size_t packedSize;
-    std::size_t size;  // unpacked
-};
-// The catalogues unpacked into storage that lives as long as the program: the
-// generated table calls it once (a later call returns the same catalogues).
-const Catalogue* unpackCatalogues(const std::string_view* ids, std::size_t idCount,
-                                  const PackedCatalogue* packed, std::size_t count);
-
 // The catalogue's entry for the id, or null (no catalogue, or no entry).
 const CatalogueEntry* findEntry(const Catalogue* catalogue, std::string_view id);
 

@@ -93,14 +93,23 @@ std::string numberForm(float value)
 
     int e = 0;
     const std::string exact = exactDigits(std::fabs(value), e);
+    // The leading digits as a number (no std::stoul: its out-of-range report
+    // would bring printf into the page's module).
+    const auto leading = [&exact](std::size_t count) {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < count && i < exact.size(); ++i) {
+            value = value * 10 + static_cast<std::uint32_t>(exact[i] - '0');
+        }
+        return value;
+    };
     std::uint32_t n = 0;
     if (exact.size() > 7) {
-        n = static_cast<std::uint32_t>(std::stoul(exact.substr(0, 7)));
+        n = leading(7);
         e += static_cast<int>(exact.size()) - 7;
         if (exact[7] >= '5') ++n;  // the exact value: a 5 here is a half or more
         if (n == 10'000'000) n = 1'000'000, ++e;
     } else {
-        n = static_cast<std::uint32_t>(std::stoul(exact));
+        n = leading(exact.size());
     }
     while (n % 10 == 0) n /= 10, ++e;
 

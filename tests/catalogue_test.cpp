@@ -139,7 +139,7 @@ TEST(Language, EveryTableIsSortedForTheLookup)
     }
 }
 
-// The build's table holds each catalogue's file as it is, packed and unpacked.
+// The build's table holds each catalogue's file as it is.
 TEST(Language, EveryTableHoldsItsCataloguesTexts)
 {
     for (std::size_t c = 0; c < kCatalogueCount; ++c) {

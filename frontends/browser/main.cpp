@@ -1,22 +1,28 @@
-// The browser front end. The core runs unchanged inside the page's WebAssembly
-// module: its blocking waits await a key press or a timer in the page through
-// ASYNCIFY, so the page's thread sleeps between keys. The picture is the
-// window's, drawn by the same raster code; the page's script (page/) puts it
-// on the canvas and owns the keys, the sound and the fullscreen switch.
+// The browser front end. The core runs inside the page's WebAssembly module
+// as the machine it is: the page's event handlers call it with a key, a tap
+// or a deadline reached, each call takes one step, and the step's frame goes
+// to the page before the call returns (nothing in here waits). The picture
+// is the window's, drawn by the same raster code; the page's script (page/)
+// puts it on the canvas and owns the keys, the sound, the one timer for the
+// frame's deadline and the fullscreen switch.
 #include <emscripten.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/catalogue.hpp"
 #include "console/cp437.hpp"
+#include "console/events.hpp"
 #include "console/keys.hpp"
 #include "console/ports.hpp"
+#include "console/reading.hpp"
 #include "frontends/raster/raster.hpp"
 #include "ruhalo.hpp"
 
@@ -24,19 +30,15 @@ namespace {
 
 using ruhalo::CursorMark;
 using ruhalo::Grid;
-using ruhalo::KeyPress;
 
 // The page side, in page/. The bodies are JavaScript, which the formatter
 // does not know.
 // clang-format off
 
-// A whole picture (640x480, four bytes a pixel as a canvas holds them) with
-// the cursor shown, the grid it shows as glyph and colour bytes per cell, row
-// by row, and the cursor mark (row 0 when none shows) with the 8x16 pixels of
-// its cell in the blink's hidden phase.
-// The box of cells that changed since the last picture comes last (columns
-// and rows from 0, the ends past them; empty when nothing changed).
-// The rows of the picture that changed (their bytes and where they start) and
+// The picture (640x480, four bytes a pixel as a canvas holds them) with the
+// cursor shown: the grid it shows as glyph and colour bytes per cell, row by
+// row, and the cursor mark (row 0 when none shows) with the 8x16 pixels of
+// its cell in the blink's hidden phase. The rows of the picture that changed (their bytes and where they start) and
 // the box of cells that changed since the last picture (columns and rows from
 // 0, the ends past them; empty when nothing changed) come last.
 EM_JS(void, pageShow, (const std::uint8_t* cells, int cellBytes, int row, int col, int inserting,
@@ -48,28 +50,11 @@ EM_JS(void, pageShow, (const std::uint8_t* cells, int cellBytes, int row, int co
                     HEAPU8.subarray(pixels, pixels + pixelBytes), offset, left, top, right, bottom);
 });
 
-EM_JS(void, pageBeep, (), { ruhaloPage.beep(); });
-
-// Copies the oldest key press into out (up to two bytes) and returns its
-// length: 0 for a press with no keystroke, -2 for a tap, -1 when none waits.
-EM_JS(int, pageTakePress, (std::uint8_t* out), {
-    const press = ruhaloPage.takePress();
-    if (press === null) return -1;
-    if (press === 'tap') return -2;
-    HEAPU8.set(press, out);
-    return press.length;
-});
-
-// Resolves on the next key press, or after timeoutMs (negative: no limit).
-EM_ASYNC_JS(void, pageWait, (int timeoutMs), { await ruhaloPage.wait(timeoutMs); });
-
 EM_JS(int, pageHundredthsSinceMidnight, (), {
     const d = new Date();
     return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 100 +
            Math.floor(d.getMilliseconds() / 10);
 });
-
-EM_JS(void, pageEnded, (), { ruhaloPage.ended(); });
 
 // The languages the page asks for as a LANGUAGE list ("en_US:en:fi"): the
 // switch's ?lang= first, else navigator.languages. Tags are ASCII; anything
@@ -97,21 +82,31 @@ EM_JS(void, pageOffer, (const char* code, int length, const char* name), {
 EM_JS(void, pageText, (const char* id, const char* text), {
     ruhaloPage.text(UTF8ToString(id), UTF8ToString(text));
 });
-// The game begins a wait: what it waits for, the screen's texts as lines
-// (UTF-8, each status field's after a \x1f), what is new in them (all of them
-// for a screen new since the wait before) and what names the screen.
-EM_JS(void, pageWaiting, (int what, const char* whole, const char* fresh, const char* name), {
-    ruhaloPage.waitingFor(what, UTF8ToString(whole), UTF8ToString(fresh), UTF8ToString(name));
+// A wait the step began, and its lines, each with its role (Role's number):
+// those of the screen's reading (said 0; given for the step's last wait only)
+// and those its announcement tells (said 1), UTF-8.
+EM_JS(void, pageWaiting, (int what), { ruhaloPage.waitingFor(what); });
+EM_JS(void, pageLine, (int said, int role, const char* text), {
+    ruhaloPage.line(said, role, UTF8ToString(text));
+});
+
+// The step is over: what the game waits for now and in how many milliseconds
+// its deadline comes (negative: none), whether it beeped, whether the game has
+// ended.
+EM_JS(void, pageFrame, (int what, int deadlineMs, int beeped, int over), {
+    ruhaloPage.frame(what, deadlineMs, beeped, over);
 });
 
 // The line being typed at the prompt (UTF-8) and its editing position in characters.
 EM_JS(void, pageEditing, (const char* line, int at), { ruhaloPage.editing(UTF8ToString(line), at); });
 
-// The game at a point it can come back to (printable ASCII lines), for the
-// page to keep for a reload; empty: nothing to come back to.
+// The game at the wait it is in (printable ASCII lines), for the page to
+// keep for a reload; empty: nothing to come back to.
 EM_JS(void, pageKeep, (const char* text, int length), {
     ruhaloPage.keep(length ? UTF8ToString(text, length) : "");
 });
+// The kept game could not be a game: a new one starts, and one line says so.
+EM_JS(void, pageRefused, (), { ruhaloPage.refused(); });
 
 // The snapshot this tab kept, if any (the page hands over none longer than a
 // snapshot can be): its length, then its bytes.
@@ -239,20 +234,38 @@ public:
                  pixels + offset, length, offset, changed.left, changed.top, changed.right,
                  changed.bottom);
     }
-    void beep() override { pageBeep(); }
-    void waiting(const ruhalo::Reading& reading) override
+    void beep() override { ++beeps_; }
+    // Each wait's announcement as it comes; the screen's lines only for the
+    // last wait of the step, in force once the step is over (see finish).
+    void waiting(const ruhalo::Reading& reading, const ruhalo::Announcement& said) override
     {
-        // The screen's lines as plain text writes them, and what is new since
-        // the wait before: a new screen whole, else what the screen added.
-        const std::string whole = ruhalo::spokenLines(reading, 0, "\x1f");
-        const std::string fresh =
-            reading.cleared ? whole : ruhalo::spokenLines(reading, reading.fresh, "\x1f");
-        pageWaiting(static_cast<int>(reading.wait), whole.c_str(), fresh.c_str(),
-                    ruhalo::readingName(reading).c_str());
+        if (said.same) return;  // the title's next frame: nothing to tell
+        pageWaiting(static_cast<int>(reading.wait));
+        for (const ruhalo::SpokenLine& line : said.lines) {
+            pageLine(1, static_cast<int>(line.role), line.text.c_str());
+        }
+        reading_ = &reading;
     }
     void editing(std::string_view line, std::size_t position) override
     {
         pageEditing(std::string{line}.c_str(), static_cast<int>(position));
+    }
+    // After the frame's parts: the last wait's lines, then the frame's end.
+    void finish(const ruhalo::Frame& frame, std::chrono::milliseconds now)
+    {
+        if (reading_) {
+            for (const ruhalo::SpokenLine& line : ruhalo::spokenList(*reading_)) {
+                pageLine(0, static_cast<int>(line.role), line.text.c_str());
+            }
+        }
+        reading_ = nullptr;
+        int deadlineMs = -1;
+        if (frame.deadline) {
+            deadlineMs = static_cast<int>(
+                std::max(*frame.deadline - now, std::chrono::milliseconds{0}).count());
+        }
+        pageFrame(static_cast<int>(frame.wait), deadlineMs, beeps_ > 0, frame.over);
+        beeps_ = 0;
     }
 
 private:
@@ -283,31 +296,10 @@ private:
     };
 
     std::optional<CursorMark> shownMark_;
+    int beeps_ = 0;
+    const ruhalo::Reading* reading_ = nullptr;  // the step's last wait, while its frame is shown
     std::array<std::uint8_t, ruhalo::kRows * ruhalo::kCols * 2> cells_{};
     std::array<std::uint32_t, raster::kCellWidth * raster::kCellHeight> hiddenCell_{};
-};
-
-class PageKeyboard : public ruhalo::Keyboard {
-public:
-    std::optional<KeyPress> nextPress(std::optional<std::chrono::milliseconds> timeout) override
-    {
-        if (auto press = take()) return press;
-        if (timeout && timeout->count() <= 0) return std::nullopt;
-        pageWait(timeout ? static_cast<int>(timeout->count()) : -1);
-        return take();
-    }
-
-private:
-    static std::optional<KeyPress> take()
-    {
-        std::uint8_t bytes[2] = {};
-        const int length = pageTakePress(bytes);
-        if (length == -2) return KeyPress{{}, false, true};
-        if (length < 0) return std::nullopt;
-        return KeyPress{
-            std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)),
-            false};
-    }
 };
 
 class PageClock : public ruhalo::Clock {
@@ -319,9 +311,42 @@ public:
     }
 };
 
+PageDisplay display;
+PageClock steadyClock;
+// The one game of the page, from the start on.
+std::unique_ptr<ruhalo::Machine> machine;
+// The snapshot last handed to the page, so an unchanged one is not stored again.
+std::string kept;
+// The keystrokes of one step, as the page writes them (see ruhalo_keys).
+std::array<std::uint8_t, ruhalo::kPressesAStep * 2> keyBuffer;
+
+// A step's frame to the page, and the game as it now waits for it to keep.
+// The title's frames are not kept: a new game's title is the same, and a tab
+// that ends at the title keeps nothing.
+void show(const ruhalo::Frame& frame)
+{
+    ruhalo::showFrame(display, frame);
+    if (frame.over)
+        display.present(Grid{}, std::nullopt);  // the page shows a blank screen at the end
+    display.finish(frame, steadyClock.steady());
+    const std::string now =
+        frame.wait == ruhalo::Wait::kFrame ? std::string{} : machine->snapshot();
+    if (now != kept) {
+        kept = now;
+        pageKeep(kept.data(), static_cast<int>(kept.size()));
+    }
+}
+
+void step(std::vector<ruhalo::Event> events)
+{
+    if (!machine || machine->over()) return;
+    show(machine->step(events));
+}
+
 }  // namespace
 
-// What the page's script asks of the core's tables while it maps keys.
+// What the page's script calls: the core's tables while it maps keys, and
+// the game's start and steps, each from the event that brings it.
 extern "C" {
 
 // The code page 437 code of a Unicode character, or -1 when it has none.
@@ -336,24 +361,63 @@ EMSCRIPTEN_KEEPALIVE int ruhalo_alt_scan(int letter)
 {
     return letter > 0 && letter < 128 ? ruhalo::key::altLetterScan(static_cast<char>(letter)) : 0;
 }
-}
 
-int main()
+// The game's start: the page's language, and the game this tab kept, if any,
+// where it was.
+EMSCRIPTEN_KEEPALIVE void ruhalo_start()
 {
-    PageDisplay display;
-    PageKeyboard keyboard;
-    PageClock clock;
-    // A game this tab kept comes back where it was; the core says which points
-    // it can come back to.
     std::string saved(static_cast<std::size_t>(pageSavedLength()), '\0');
     if (!saved.empty()) pageSavedCopy(saved.data());
-    const int status = ruhalo::runRuhalo(
-        display, keyboard, clock,
-        {.catalogue = choosePageLanguage(), .snapshot = saved, .keep = [](std::string_view text) {
-             pageKeep(text.data(), static_cast<int>(text.size()));
-         }});
-    // The game's last screen is not kept: the page shows a blank one.
-    display.present(Grid{}, std::nullopt);
-    pageEnded();
-    return status;
+    kept = saved;
+    machine = std::make_unique<ruhalo::Machine>(
+        steadyClock, ruhalo::RunOptions{.catalogue = choosePageLanguage(), .snapshot = saved});
+    if (machine->refused()) pageRefused();
+    show(machine->start());
 }
+
+// Where the page writes the keystrokes of ruhalo_keys.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* ruhalo_key_buffer()
+{
+    return keyBuffer.data();
+}
+
+// A step with the keystrokes the page wrote, `length` bytes: each a
+// character's code, or 0 and a scan code. What the game has not taken yet
+// and these stay within a step's worth of presses; the rest are dropped with
+// one beep (a paste of a megabyte).
+EMSCRIPTEN_KEEPALIVE void ruhalo_keys(int length)
+{
+    if (!machine) return;
+    std::vector<ruhalo::Event> events;
+    const std::size_t room =
+        ruhalo::kPressesAStep - std::min(machine->untaken(), ruhalo::kPressesAStep);
+    const std::size_t end =
+        std::min(static_cast<std::size_t>(std::max(length, 0)), keyBuffer.size());
+    for (std::size_t at = 0; at < end; ++at) {
+        const std::size_t size = keyBuffer[at] == 0 && at + 1 < end ? 2 : 1;
+        if (events.size() == room) {
+            display.beep();
+            break;
+        }
+        events.push_back(
+            ruhalo::Event::key(std::string(reinterpret_cast<const char*>(&keyBuffer[at]), size)));
+        at += size - 1;
+    }
+    step(std::move(events));
+}
+
+// A press with no keystroke (Shift alone), a tap, the frame's deadline reached.
+EMSCRIPTEN_KEEPALIVE void ruhalo_press()
+{
+    step({ruhalo::Event::of(ruhalo::Event::Kind::kPress)});
+}
+EMSCRIPTEN_KEEPALIVE void ruhalo_tap()
+{
+    step({ruhalo::Event::of(ruhalo::Event::Kind::kTap)});
+}
+EMSCRIPTEN_KEEPALIVE void ruhalo_deadline()
+{
+    step({ruhalo::Event::of(ruhalo::Event::Kind::kDeadline)});
+}
+
+}  // extern "C"

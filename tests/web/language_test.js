@@ -4,7 +4,7 @@
 // to each comes back to the same game at the same point (the same money,
 // henchmen and day) in that language, with the page's lang set from it.
 //
-// node language_test.js --site DIR --chromium PATH
+// node language_test.js --site DIR --chromium PATH [--linguas FILE]
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -15,11 +15,14 @@ const path = require('node:path');
 
 const {chromium: driver, option, siteFiles, builtSite} = require('./site.js');
 const chromium = driver();
-const usage = 'node language_test.js --site DIR --chromium PATH';
+const usage = 'node language_test.js --site DIR --chromium PATH [--linguas FILE]';
 const site = builtSite(option('--site', usage));
 const chromiumPath = option('--chromium', usage);
-// Finnish (the texts themselves) and every catalogue the build holds.
-const languages = ['fi', ...fs.readFileSync(path.join(__dirname, '../../po/LINGUAS'), 'utf8')
+// Finnish (the texts themselves) and every catalogue the build holds (its
+// po/LINGUAS, this tree's unless another is named).
+const linguas = process.argv.includes('--linguas') ? option('--linguas', usage)
+    : path.join(__dirname, '../../po/LINGUAS');
+const languages = ['fi', ...fs.readFileSync(linguas, 'utf8')
     .split('\n').map((line) => line.trim()).filter((line) => line && !line.startsWith('#'))];
 
 // A loopback server for the site's files alone.

@@ -42,12 +42,15 @@
 //   at whole scales and to it enlarged pixel by pixel elsewhere.
 // - A reload at the map of day 2, and at the club, comes back there with the
 //   same money, henchmen and day, with only sessionStorage used; after the
-//   farewell a reload starts at the title.
+//   farewell a reload starts at the title. A reload during the news keeps
+//   the day's draw, and one during the dog fight, after the bulldog's blow,
+//   keeps the blow struck.
 // - Offline: one visit from a folder, then the server gone and the browser
 //   offline: a reload plays from the worker's cache; Chromium reports no
 //   installability error and no manifest error; back online, a next build's
 //   page is taken on the next visit and its cache replaces the old one.
-// - The page requests only its own files, within the budget of 120 KB, asks
+// - The page requests only its own files, within its budget (every file of a
+//   first visit as the test's server sends it, gzip -9: site.js), asks
 //   for no animation frame ever and has no timer pending while it waits for
 //   a key; in a quiet while at the map, with the cursor blinking (and on the
 //   phone, with the text field focused), it schedules nothing, runs no
@@ -66,7 +69,7 @@ const zlib = require('node:zlib');
 const os = require('node:os');
 const path = require('node:path');
 
-const {chromium: driver, option, siteFiles, installFiles, builtSite} = require('./site.js');
+const {chromium: driver, option, siteFiles, installFiles, pageFiles, budgetBytes, builtSite} = require('./site.js');
 const chromium = driver();
 const usage = 'node page_test.js --site DIR --render TOOL --chromium PATH [--group NAME]';
 const site = builtSite(option('--site', usage));
@@ -80,6 +83,8 @@ const chromiumPath = option('--chromium', usage);
 const folder = '/kansio/ruhalo';
 const served = [];
 const serverState = {down: false, stalled: false, nextBuild: false, bytes: 0};
+// Each file's bytes as the server last sent it (gzip -9), by its name in the site.
+const sentBytes = {};
 const stalledRequests = [];
 const server = http.createServer((request, response) => {
     if (serverState.down) {
@@ -114,7 +119,14 @@ const server = http.createServer((request, response) => {
         response.end();
         return;
     }
-    response.writeHead(200, {'Content-Type': entry[1], 'Cache-Control': 'no-cache', 'ETag': tag});
+    // Compressed as a static host sends it to a browser that takes gzip.
+    const headers = {'Content-Type': entry[1], 'Cache-Control': 'no-cache', 'ETag': tag, 'Vary': 'Accept-Encoding'};
+    if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+        body = zlib.gzipSync(body, {level: 9});
+        headers['Content-Encoding'] = 'gzip';
+        sentBytes[entry[0]] = body.length;
+    }
+    response.writeHead(200, headers);
     serverState.bytes += body.length;
     response.end(body);
 });
@@ -644,6 +656,17 @@ function recordNews() {
     });
 }
 
+// Runs in the page before its scripts: counts the animations asked of the
+// stage (a tap's flash).
+function recordFlashes() {
+    window.__flashes = 0;
+    const animate = Element.prototype.animate;
+    Element.prototype.animate = function (...args) {
+        if (this.id === 'stage') window.__flashes += 1;
+        return animate.apply(this, args);
+    };
+}
+
 // The prompt's row, trimmed, as the module reports it.
 const promptRow = (s) => ascii(row(s, s.mark.row)).trimEnd();
 
@@ -689,7 +712,7 @@ async function touchGame(browser, origin, errors) {
     const context = await browser.newContext({
         locale: 'fi-FI', viewport: {width: 844, height: 390}, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
         serviceWorkers: 'block'});
-    page = await openPage(context, errors, [recordNews]);
+    page = await openPage(context, errors, [recordNews, recordFlashes]);
     devtools = await context.newCDPSession(page);
     await devtools.send('Performance.enable');
     await page.goto(origin + folder + '/');
@@ -702,6 +725,7 @@ async function touchGame(browser, origin, errors) {
     await page.tap('#stage');
     s = await settle('key', 'uuden Roruvod-pelin');
     check(s.mark === null && await focusedId() !== 'typing', 'intro: a tap at a key wait opens no keyboard');
+    check(await page.evaluate(() => window.__flashes) === 1, 'title: the tap flashes the stage once');
     await page.tap('#stage');
     s = await settle('key', 'Poliisilaitos');
     await page.tap('#stage');
@@ -782,6 +806,21 @@ async function touchGame(browser, origin, errors) {
     await devtools.send('Input.insertText', {text: '\r\n'});
     s = await settlePrompt('?');
     check(promptRow(s) === '?' && screenText(s).includes('Poliisilaitos'), 'CRLF: one Enter');
+    // Held, the row's Backspace repeats; released, it stops.
+    await androidType('abcdef');
+    await settlePrompt('? abcdef');
+    const back = await page.locator('#keys button[data-key="Backspace"]').boundingBox();
+    await page.mouse.move(back.x + back.width / 2, back.y + back.height / 2);
+    await page.mouse.down();
+    await sleep(900);
+    await page.mouse.up();
+    s = await state();
+    check(promptRow(s).length < '? abcdef'.length - 1, `the row's Backspace repeats while held: "${promptRow(s)}"`);
+    const released = promptRow(s);
+    await sleep(300);
+    s = await state();
+    check(promptRow(s) === released && s.timers.pending === 0,
+          `the repeat stops on release: "${released}" then "${promptRow(s)}", ${s.timers.pending} timers`);
     await keyRow('Escape');
     await settlePrompt('?');
 
@@ -1224,6 +1263,71 @@ async function reloadInTheNews(browser, errors, hires, news, after) {
     await context.close();
 }
 
+// Until the game waits as asked showing one of the texts: the index of the
+// one it shows, and the state.
+async function settleOn(waiting, texts) {
+    for (let i = 0; i < 1500; ++i) {
+        const s = await state();
+        const found = texts.findIndex((t) => screenText(s).includes(t));
+        if (s.waiting === waiting && found >= 0) return [found, s];
+        await sleep(10);
+    }
+    const s = await state();
+    assert.fail(`the page never waited for ${waiting} showing any of ${texts}:\n` +
+                screenText(s).match(/.{80}/g).join('\n'));
+}
+const dogHp = (s) => Number(screenText(s).match(/Oma koirasi +HP : +(\d+)/)[1]);
+
+// A reload during the dog fight, just after the bulldog's blow, comes back
+// to that blow as it was struck: the same screen, and the next round starts
+// with the hit points it took. The draws come from the clock, so the fight is
+// fought at one time of day after another until the bulldog lands a blow.
+async function reloadInTheFight(browser, errors) {
+    const {context, map} = await keptGame(browser, errors, 0);
+    const rich = map.replace('money=1500\n', 'money=100000\n').replace('ownsDog=0\n', 'ownsDog=100\n');
+    check(rich.includes('money=100000\n') && rich.includes('ownsDog=100\n'), 'a game with money and a dog');
+    const blow = 'Koirasi : HP  - 20';
+    for (let seconds = 0; seconds < 60; ++seconds) {
+        await page.clock.setFixedTime(new Date(Date.UTC(2026, 5, 1, 12, 0, 0) + seconds * 1000));
+        await page.evaluate((text) => sessionStorage.setItem('ruhalo-peli', text), rich);
+        await page.reload();
+        await settle('key', 'Poliisilaitos');
+        await type('7\n');
+        await settle('key', 'Osallistu koiratappeluun');
+        await type('1\n');
+        await settle('key', '5000 dollaria');
+        await type('1\n');
+        let hp = 0;
+        for (let round = 0; round < 40; ++round) {
+            const [shown, s] = await settleOn('key', ['Usuta koirasi', blow, 'HP  - 20', 'torjuu', 'Koirasi voittaa',
+                                                      'Koirasi kuolee']);
+            if (shown === 0) {
+                hp = dogHp(s);
+                await type('1\n');
+            } else if (shown === 1) {
+                const before = screenText(s);
+                await page.reload();
+                const [, back] = await settleOn('key', [blow]);
+                check(screenText(back) === before, `reload after the blow: the same screen:\n` +
+                                                    screenText(back).match(/.{80}/g).join('\n'));
+                await page.keyboard.press('Enter');
+                const [next, after] = await settleOn('key', ['Usuta koirasi', 'Koirasi kuolee']);
+                check(next === 1 ? hp === 20 : dogHp(after) === hp - 20,
+                      `reload after the blow: the dog had ${hp}, now ${next === 1 ? 'dead' : dogHp(after)}`);
+                console.log(`the fight at ${seconds} s past noon: the blow kept through a reload, the dog ` +
+                            `${hp} then ${next === 1 ? 0 : dogHp(after)}`);
+                await context.close();
+                return;
+            } else if (shown <= 3) {
+                await page.keyboard.press('Enter');
+            } else {
+                break;
+            }
+        }
+    }
+    assert.fail('no fight in a minute of times of day had the bulldog land a blow');
+}
+
 // A kept value no game can be is dropped unread, or read and refused: a new
 // game starts, and one line says so. Nothing of it stays in the tab.
 async function damagedSaves(browser, errors) {
@@ -1257,9 +1361,9 @@ async function damagedSaves(browser, errors) {
     await context.close();
 }
 
-// The bytes of every file the page loads (its budget), from the site.
-const pageBytes = () => ['index.html', 'ruhalo.js', 'ruhalo.wasm', 'sw.js', 'manifest.webmanifest', 'icon.svg',
-                         'icon-192.png'].reduce((sum, file) => sum + fs.statSync(path.join(site, file)).size, 0);
+// The bytes of every file of a first visit, gzip -9 (as the server sends them).
+const pageBytes = () => pageFiles.reduce((sum, file) =>
+    sum + zlib.gzipSync(fs.readFileSync(path.join(site, file)), {level: 9}).length, 0);
 
 // The caches' names and whether this build's holds a file, seen from the page.
 const cacheHas = (file) => page.evaluate(async (name) => {
@@ -1546,6 +1650,7 @@ group('keeping', () => {
         reloadInTheNews(browser, errors, 2, 'Rosmo nyysii', 'Rahat   :   1150'));
     test('a reload during the news keeps the Don\'s shot', () =>
         reloadInTheNews(browser, errors, 0, 'Vihollis Donin auto', 'GaMe OvER'));
+    test('a reload during the dog fight keeps the blow', () => reloadInTheFight(browser, errors));
     test('damaged and oversized saves are refused with one line and a new game',
          () => damagedSaves(browser, errors));
     test('offline after one visit, and a next build taken', () => offline(launch, origin, errors));
@@ -1574,13 +1679,22 @@ describe('what the page loaded', () => {
     test('no error in the page', () => {
         check(errors.length === 0, `errors in the page: ${errors.join('; ')}`);
     });
-    test('within its budget of 120 KB', () => {
-        // The budget: every file the page loaded (its worker keeps the same), together.
-        // (The install prompt's files, which the manifest test asks for, are not the page's.)
-        const loaded = [...new Set(served)].filter((p) => siteFiles[p] && p !== '/' && !installFiles.includes(p))
-            .map((p) => [siteFiles[p][0], fs.statSync(path.join(site, siteFiles[p][0])).size]);
-        const bytes = loaded.reduce((sum, [, size]) => sum + size, 0);
-        check(bytes < 120 * 1024, `the page loads ${bytes} bytes, over 120 KB: ${loaded.join('; ')}`);
-        console.log(`the page loads ${loaded.length} files, ${bytes} bytes`);
+    test(`within its budget of ${budgetBytes} bytes as a host sends it`, () => {
+        // The budget: every file of a first visit (the page's and its
+        // worker's, as the offline test's visit fetched them; else those the
+        // page loaded), each as the server sent it, gzip -9. (The install
+        // prompt's files, which the manifest test asks for, are not the page's.)
+        const visit = firstVisit.served || served;
+        const files = [...new Set(visit.filter((p) => siteFiles[p] && !installFiles.includes(p))
+            .map((p) => siteFiles[p][0]))];
+        if (firstVisit.served) {
+            const missing = pageFiles.filter((file) => !files.includes(file));
+            check(missing.length === 0, `the first visit did not fetch ${missing.join(', ')}`);
+        }
+        const sent = files.map((file) => [file, sentBytes[file]]);
+        check(sent.every(([, size]) => size > 0), `each sent compressed: ${sent.join('; ')}`);
+        const bytes = sent.reduce((sum, [, size]) => sum + size, 0);
+        check(bytes <= budgetBytes, `the page sends ${bytes} bytes, over ${budgetBytes}: ${sent.join('; ')}`);
+        console.log(`the page sends ${files.length} files, ${bytes} bytes gzip -9 (${sent.join('; ')})`);
     });
 });

@@ -36,6 +36,7 @@ const siteFiles = {
     '/manifest.webmanifest': ['manifest.webmanifest', 'application/manifest+json'],
     '/icon.svg': ['icon.svg', 'image/svg+xml'],
     '/icon-192.png': ['icon-192.png', 'image/png'],
+    '/icon-512.png': ['icon-512.png', 'image/png'],
     '/icon-maskable.png': ['icon-maskable.png', 'image/png'],
     '/title.png': ['title.png', 'image/png'],
     '/map.png': ['map.png', 'image/png'],
@@ -44,6 +45,14 @@ const siteFiles = {
 // The files only an install prompt fetches (the manifest's maskable icon and
 // screenshots): not the page's, so neither its budget nor its worker has them.
 const installFiles = ['/icon-maskable.png', '/title.png', '/map.png'];
+
+// Every file of a first visit: those the page loads and those its worker
+// keeps beside them (the font's licence, the larger icon).
+const pageFiles = ['index.html', 'ruhalo.js', 'ruhalo.wasm', 'sw.js', 'manifest.webmanifest', 'icon.svg',
+                   'icon-192.png', 'icon-512.png', 'font-license.txt'];
+
+// The budget of a first visit: its files as a static host sends them, gzip -9.
+const budgetBytes = 52000;
 
 // The built site's folder, all its files there, or exit 1 saying which is missing.
 function builtSite(folder) {
@@ -57,4 +66,4 @@ function builtSite(folder) {
     return site;
 }
 
-module.exports = {chromium, option, siteFiles, installFiles, builtSite};
+module.exports = {chromium, option, siteFiles, installFiles, pageFiles, budgetBytes, builtSite};

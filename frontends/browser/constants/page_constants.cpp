@@ -1,15 +1,15 @@
 // Writes the numbers the page's script shares with the core as a script of
 // constants (page_constants.js), so that the page takes them from the core's
 // own headers: the screen's size, the waits as the display port numbers them,
-// the keystrokes of the keys the page maps, and how many presses the core's
-// queue takes (the page queues no more).
+// the keystrokes of the keys the page maps, and how many presses one step
+// takes (the page hands over no more at once).
 //
 // ruhalo_page_constants OUT.js
 #include <fstream>
 #include <iostream>
 #include <string>
 
-#include "console/console.hpp"
+#include "console/events.hpp"
 #include "console/keys.hpp"
 #include "console/ports.hpp"
 #include "frontends/raster/raster.hpp"
@@ -78,7 +78,7 @@ int main(int argc, char** argv)
         {"CELL_HEIGHT", raster::kCellHeight},
         {"WIDTH", raster::kWidth},
         {"HEIGHT", raster::kHeight},
-        {"QUEUE_CAPACITY", static_cast<int>(ruhalo::Console::kQueueCapacity)},
+        {"PRESSES_A_STEP", static_cast<int>(ruhalo::kPressesAStep)},
         // F1 to F10 and F11, F12: their scan codes run on from these.
         {"F1_SCAN", key::kF1},
         {"F11_SCAN", key::kF11},

@@ -44,13 +44,14 @@ full.addEventListener('click', toggleFullscreen);
 
 page.ended = function () {
     page.over = true;
-    presses.length = 0;
+    page.waiting = '';
     typing.blur();  // the keyboard closes, and the bar with the restart returns
     root.classList.add('over');
     document.getElementById('help').hidden = true;
     const again = document.getElementById('again');
     again.hidden = false;
-    whole = held = '';
+    whole = [];
+    held = 0;
     showText();
     news.textContent = again.textContent;  // the end, told
 };
@@ -76,7 +77,8 @@ page.offer = function (code, name) {
     button.addEventListener('mousedown', keepFocus);
     button.addEventListener('click', function () {
         page.over = true;
-        presses.length = 0;
+        if (timer) clearTimeout(timer);
+        timer = 0;
         const url = new URL(location.href);
         url.searchParams.set('lang', code);
         location.replace(url.href);
@@ -100,6 +102,7 @@ page.text = function (key, value) {
 
 page.ready = function () {
     runtimeReady = true;
+    Module._ruhalo_start();
     // On a desktop the field has the focus from the start (on a touch screen
     // that would open the keyboard at the title).
     if (!touch) typing.focus({preventScroll: true});

@@ -3,8 +3,10 @@
 // input, bar) into one function that makes ruhaloPage, the object the module
 // calls (see main.cpp), and puts it first in the module's loader; the linker
 // minifies the whole. The constants (ROWS, COLS, WIDTH, HEIGHT, WAIT, SCAN...)
-// come from the core's headers. Nothing here runs between key presses unless
-// the game asked for a timer (the cursor's blink is the page's style).
+// come from the core's headers. The game is a machine the page's handlers
+// step: a key, a tap or the frame's deadline, each one call that returns
+// with the frame shown. Nothing here runs between key presses but the one
+// timer for a frame's deadline (the cursor's blink is the page's style).
 
 const root = document.documentElement;
 const stage = document.getElementById('stage');
@@ -13,12 +15,8 @@ const touch = (window.matchMedia && matchMedia('(any-pointer: coarse)').matches)
               navigator.maxTouchPoints > 0;
 if (touch) root.classList.add('touch');
 
-// Key presses not yet taken by the module, oldest first: each the bytes of
-// its keystroke, empty for a press that yields none (Shift alone), or TAP.
 const TAP = 'tap';
-const presses = [];
-let wake = null;
-let timer = 0;
+let timer = 0;             // the frame's deadline, while one stands
 let runtimeReady = false;  // the module's exports answer from then on
 let lastWait = -1;         // what the game waits for now (WAIT)
 
@@ -30,42 +28,37 @@ const page = {
     over: false,
 };
 
-page.takePress = function () {
-    if (!presses.length) return null;
-    announced();
-    return presses.shift();
-};
-
-page.wait = function (timeoutMs) {
-    return new Promise(function (resolve) {
-        page.waiting = timeoutMs < 0 ? 'key' : 'timer';
-        wake = function () {
-            wake = null;
-            page.waiting = '';
-            if (timer) clearTimeout(timer);
-            timer = 0;
-            resolve();
-        };
-        if (timeoutMs >= 0) timer = setTimeout(wake, timeoutMs);
-    });
-};
-
-// At most as many presses as the core's queue takes: beyond them a paste
-// into the field is dropped as it arrives, with one beep.
-let overflowed = false;
-function queueFull() {
-    if (presses.length < QUEUE_CAPACITY) return (overflowed = false);
-    if (!overflowed) page.beep();
-    return (overflowed = true);
-}
+// One step of the game with a press: the bytes of its keystroke (or of
+// several, typed text), [] for a press that yields none (Shift alone), or
+// TAP. What was told goes back among the screen's lines as the player answers.
 function press(bytes) {
-    if (queueFull()) return;
-    presses.push(bytes);
-    if (wake) wake();
+    announced();
+    if (bytes === TAP) {
+        Module._ruhalo_tap();
+    } else if (!bytes.length) {
+        Module._ruhalo_press();
+    } else {
+        HEAPU8.set(bytes, Module._ruhalo_key_buffer());
+        Module._ruhalo_keys(bytes.length);
+    }
 }
-
-page.waitingFor = function (what, whole, fresh, name) {
+// The step is over: what the game waits for, and its deadline in ms (the one
+// timer, cleared with every new frame; negative: none).
+page.frame = function (what, deadlineMs, beeped, over) {
+    if (timer) clearTimeout(timer);
+    timer = 0;
+    told();
+    if (beeped) page.beep();
+    if (over) {
+        page.ended();
+        return;
+    }
     lastWait = what;
-    nameField(what);
-    announce(what, whole, fresh, name);
+    page.waiting = deadlineMs < 0 ? 'key' : 'timer';
+    if (deadlineMs >= 0) {
+        timer = setTimeout(function () {
+            timer = 0;
+            Module._ruhalo_deadline();
+        }, deadlineMs);
+    }
 };

@@ -59,22 +59,25 @@ function send(bytes) {
 }
 
 // Typed text that came as text (an on-screen keyboard, a paste, a
-// composition's end): each character a keystroke through code page 437.
+// composition's end): each character a keystroke through code page 437, all
+// of them in one step, as many as a step takes (beyond them the rest is
+// dropped, with one beep).
 function sendText(typed) {
-    if (!typed) return;
+    if (!typed || page.over || !runtimeReady) return;
+    const bytes = [];
     for (const ch of typed.replace(/\r\n/g, '\n')) {  // CRLF is one Enter
-        if (queueFull()) return;
-        if (ch === '\n' || ch === '\r') {
-            send([PLAIN.Enter]);
-            continue;
+        if (bytes.length === PRESSES_A_STEP) {
+            page.beep();
+            break;
         }
-        const code = runtimeReady ? Module._ruhalo_cp437(ch.codePointAt(0)) : -1;
+        const code = ch === '\n' || ch === '\r' ? PLAIN.Enter : Module._ruhalo_cp437(ch.codePointAt(0));
         if (code > 0) {
-            send([code]);
+            bytes.push(code);
         } else {
             page.beep();
         }
     }
+    if (bytes.length) press(bytes);
 }
 
 let echo = null;  // what the key now down has sent already, as takeInput names it
@@ -228,6 +231,11 @@ function tapped() {
         }
         typing.focus({preventScroll: true});
     }
+    // The tap is taken: the stage's edge lights up at once (the title answers
+    // at its next frame), unless the player asks for less motion.
+    if (stage.animate && !matchMedia('(prefers-reduced-motion: reduce)').matches) {
+        stage.animate([{boxShadow: 'inset 0 0 0 3px #555'}, {boxShadow: 'none'}], 250);
+    }
     send(TAP);
 }
 stage.addEventListener('mousedown', keepFocus);
@@ -236,13 +244,44 @@ text.addEventListener('click', function () {
     if (!window.getSelection || String(window.getSelection()) === '') tapped();
 });
 // The touch screen's key row: each button sends its key's keystroke, as the
-// physical key would, after the word being composed.
+// physical key would, after the word being composed. The editing keys repeat
+// while held, as a keyboard's do: after 500 ms, then every 60 ms, each step
+// the end of an animation of the held button (it shows pressed), which the
+// release cancels. (A click that no press began, as a screen reader's,
+// sends the key once.)
+const repeats = new Set(['Backspace', 'Delete', 'ArrowLeft', 'ArrowRight']);
 Array.prototype.forEach.call(document.querySelectorAll('#keys button'), function (button) {
-    const bytes = namedKey(button.dataset.key);
-    button.addEventListener('mousedown', keepFocus);
-    button.addEventListener('click', function () {
+    const name = button.dataset.key;
+    const bytes = namedKey(name);
+    function key() {
         wakeAudio();
         if (composing) finishComposition(composition);
         send(bytes);
+    }
+    let pressed = false;
+    let held = null;
+    button.addEventListener('mousedown', keepFocus);
+    button.addEventListener('click', function () {
+        if (!pressed) key();
+        pressed = false;
+    });
+    if (!repeats.has(name) || !button.animate) return;
+    function again(delay) {
+        held = button.animate([{background: '#333'}, {background: '#333'}], delay);
+        held.onfinish = function () {
+            key();
+            again(60);
+        };
+    }
+    button.addEventListener('pointerdown', function () {
+        pressed = true;
+        key();
+        again(500);
+    });
+    ['pointerup', 'pointercancel', 'pointerleave'].forEach(function (type) {
+        button.addEventListener(type, function () {
+            if (held) held.cancel();
+            held = null;
+        });
     });
 });

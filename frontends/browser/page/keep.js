@@ -1,6 +1,6 @@
-// The game kept for a reload, in this tab only: the page stores what the
-// core hands over as the game reaches a point it can come back to, and hands
-// it back on the next start. Which points those are is the core's choice.
+// The game kept for a reload, in this tab only: the page stores the snapshot
+// the core hands over after each step (the whole game at the wait it is in),
+// and hands it back on the next start.
 
 const STORE = 'ruhalo-peli';
 function store(action) {
@@ -10,11 +10,7 @@ function store(action) {
         return null;  // storage refused: the game simply is not kept
     }
 }
-// Set while the start hands over a kept game the core has not yet taken up.
-let offered = false;
 page.keep = function (kept) {
-    if (offered && !kept) refused();
-    offered = false;
     store(function (storage) {
         if (kept) {
             storage.setItem(STORE, kept);
@@ -29,14 +25,11 @@ page.keep = function (kept) {
 page.saved = function () {
     const kept = store(function (storage) { return storage.getItem(STORE); });
     if (typeof kept !== 'string' || !kept) return '';
-    if (kept.length <= SNAPSHOT_LIMIT && /^[\x20-\x7e\n]*$/.test(kept)) {
-        offered = true;
-        return kept;
-    }
+    if (kept.length <= SNAPSHOT_LIMIT && /^[\x20-\x7e\n]*$/.test(kept)) return kept;
     page.keep('');
-    refused();
+    page.refused();
     return '';
 };
-function refused() {
+page.refused = function () {
     document.getElementById('notice').hidden = false;
-}
+};

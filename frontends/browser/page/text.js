@@ -1,29 +1,30 @@
 // The screen's text: its lines on the page (for screen readers always, on
 // the screen in the text view), the announcements of what is new, and the
-// text field's name.
+// text field's name. What to tell at each wait is the core's (its
+// announcement); the page only shows it.
 
 const text = document.getElementById('text');
 const screenLines = document.getElementById('lines');
 const news = document.getElementById('news');
 
-// The screen's text as the game reads it out at each wait: one line a text,
-// the choices together, no decoration (the core's reading, the plain text's
-// rule), each status field's line after a \x1f. The end of it that the live
-// region holds for now (after the lines, in the same region) is left out of
-// the lines, so the page read through has each text once. A line is touched
-// only when it changes, so the title's turning border changes nothing here.
+// The waits of the step being handed over, oldest first: each what it waits
+// for and what it tells; and the screen's lines (one line a text, the choices
+// together, no decoration), each a role and a text, from the last.
+let step = [];
+let whole = [];
+// How many of the lines' last ones the live region holds for now (after the
+// lines, in the same region): left out of the lines, so the page read
+// through has each text once. A line is touched only when it changes, so
+// the title's turning border changes nothing here.
+let held = 0;
 const shownLines = [];
-let whole = '';
-let held = '';
 function showText() {
-    const shown = held && whole.endsWith(held) ? whole.slice(0, whole.length - held.length) : whole;
-    const wanted = shown.replace(/\x1f/g, '').split('\n');
-    if (wanted[wanted.length - 1] === '') wanted.pop();
-    for (let i = 0; i < wanted.length; ++i) {
+    const count = whole.length - held;
+    for (let i = 0; i < count; ++i) {
         if (i === shownLines.length) shownLines.push(screenLines.appendChild(document.createElement('div')));
-        if (shownLines[i].textContent !== wanted[i]) shownLines[i].textContent = wanted[i];
+        if (shownLines[i].textContent !== whole[i].text) shownLines[i].textContent = whole[i].text;
     }
-    while (shownLines.length > wanted.length) screenLines.removeChild(shownLines.pop());
+    while (shownLines.length > count) screenLines.removeChild(shownLines.pop());
 }
 
 // The text field's names; the module gives them in the game's language.
@@ -33,32 +34,56 @@ function nameField(what) {
     if (typing.getAttribute('aria-label') !== label) typing.setAttribute('aria-label', label);
 }
 
-// What is new at a wait, told once, as plain text writes it (the prompt and
-// the cues are the field's name): a new screen whole, a menu come back as it
-// was told last by its name and the status fields that changed, else what
-// the screen added. As the player answers it goes back among the lines.
-const menus = new Map();
-function announce(what, now, fresh, name) {
-    let told = fresh;
-    if (what === WAIT.LINE && fresh === now) {
-        // A menu by its texts, its fields' values left out.
-        const menu = now.replace(/\x1f(.*) \S+$/gm, '$1');
-        const before = menus.get(menu);
-        const lines = now.split('\n');
-        menus.set(menu, lines);
-        if (before && name) told = [name].concat(lines.filter((line, i) => line !== before[i])).join('\n');
+page.waitingFor = function (what) {
+    step.push({what: what, said: []});
+    whole = [];
+};
+// A line of the step: of the last wait's reading (said 0), or of what a
+// wait tells (said 1).
+page.line = function (said, role, text) {
+    const line = {role: role, text: text};
+    if (said) {
+        step[step.length - 1].said.push(line);
+    } else {
+        whole.push(line);
     }
-    whole = now;
-    if (told.trim()) {
-        held = told === fresh ? fresh : '';
-        news.textContent = told.replace(/\x1f/g, '').trim();
+};
+
+// The lines a ends with b's, role and text alike.
+function endsWith(a, b) {
+    if (b.length > a.length) return false;
+    for (let i = 1; i <= b.length; ++i) {
+        const x = a[a.length - i];
+        const y = b[b.length - i];
+        if (x.role !== y.role || x.text !== y.text) return false;
+    }
+    return true;
+}
+
+// At the step's end: what all its waits told, joined in the live region (the
+// prompt and the cues are the field's name), and the screen's lines without
+// the end of them it holds.
+function told() {
+    if (!step.length) return;
+    nameField(step[step.length - 1].what);
+    let said = [];
+    let tail = 0;
+    for (let i = step.length - 1; i >= 0; --i) {
+        said = step[i].said.concat(said);
+        if (endsWith(whole, said)) tail = said.length;
+    }
+    step = [];
+    if (said.length) {
+        held = tail;
+        news.textContent = said.map(function (line) { return line.text; }).join('\n');
     }
     showText();
 }
+// As the player answers, what was told goes back among the lines.
 function announced() {
     if (!news.textContent) return;
     news.textContent = '';
-    held = '';
+    held = 0;
     showText();
 }
 
