@@ -11,7 +11,8 @@ foreach(part IN LISTS PARTS)
     string(APPEND script "\n// ---- ${name}\n${body}")
 endforeach()
 string(APPEND script "\nreturn page;\n})();\n\n"
-       "Module.onRuntimeInitialized = function () { ruhaloPage.ready(); };\n")
+       "Module.onRuntimeInitialized = function () { ruhaloPage.ready(); };\n"
+       "Module.onAbort = function () { ruhaloLoad.failed(false); };\n")
 # Written only when it changes, so an unchanged page does not link again.
 file(WRITE ${OUT}.new "${script}")
 file(COPY_FILE ${OUT}.new ${OUT} ONLY_IF_DIFFERENT)

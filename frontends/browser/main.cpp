@@ -127,8 +127,16 @@ struct PageWord {
 constexpr PageWord kPageWords[] = {
     // TRANSLATORS: the page's bar, below the game.
     {"key-help", ruhalo::N_("Kirjoita ja paina Enter. End = Ctrl+N, F11 = koko näyttö.")},
+    // TRANSLATORS: the bar's help while the game waits for any key (the title, a message).
+    {"key-any", ruhalo::N_("Paina mitä tahansa näppäintä. F11 = koko näyttö.")},
     // TRANSLATORS: the bar's help on touch screens.
     {"touch-help", ruhalo::N_("Napauta kuvaa: jatka, tai valikossa avaa näppäimistö.")},
+    // TRANSLATORS: the bar's help on touch screens while the game waits for any key.
+    {"touch-any", ruhalo::N_("Napauta kuvaa: peli jatkuu.")},
+    // TRANSLATORS: a switch in the page's bar that silences the beeps (pressed: silent).
+    {"mute", ruhalo::N_("Äänetön")},
+    // TRANSLATORS: the button that opens the rest of the page's bar on a small or zoomed screen.
+    {"menu", ruhalo::N_("Valikko")},
     // TRANSLATORS: the button that shows the screen's text in place of the picture.
     {"reading", ruhalo::N_("Tekstinäkymä")},
     {"full", ruhalo::N_("Koko näyttö")},
@@ -148,6 +156,19 @@ constexpr PageWord kPageWords[] = {
     // TRANSLATORS: said in one line when the game this tab kept could not be
     // a game (damaged, or too long), as a new one starts in its place.
     {"notice", ruhalo::N_("Tallennettu peli oli vioittunut, joten uusi peli alkaa.")},
+    // TRANSLATORS: said in one line, once, when the browser keeps no game
+    // for this tab (storage refused or full): the game goes on, but a reload
+    // starts it over.
+    {"unkept", ruhalo::N_("Selain ei tallenna peliä: uudelleenlataus aloittaa alusta.")},
+    // TRANSLATORS: in the picture's place while the page loads the game, then
+    // what went wrong when it could not (the file did not come, or the
+    // browser lacks WebAssembly), with a button to try again. The page shows
+    // these before the game has come, from the catalogue, in the language the
+    // game will play in.
+    {"loading", ruhalo::N_("Ladataan…")},
+    {"@failed", ruhalo::N_("Peli ei latautunut: verkko ei vastannut tai tiedosto puuttuu.")},
+    {"@old", ruhalo::N_("Tämä selain on liian vanha peliin: kokeile uudempaa.")},
+    {"@retry", ruhalo::N_("Yritä uudelleen")},
 };
 
 // The game in Finnish, named in Finnish: each catalogue names its own language

@@ -1,18 +1,37 @@
 // The rest of the page: the beep, the fullscreen switch, the end, the bar's
 // words and the languages, the module's start and the service worker.
 
-// Sound: browsers start audio only after a gesture, so the first key or
-// click wakes it.
+// Sound: a context made or woken for a beep (the beeps come from a key or a
+// tap, so the browser lets it sound), suspended as soon as the beep has
+// played, so no sound runs at rest. The mute switch is kept for the next
+// visits; a beep also lights the picture's border for a moment (still,
+// without a fade, for a player who asks for less motion).
 let audio = null;
-function wakeAudio() {
-    if (!audio) {
-        const Context = window.AudioContext || window.webkitAudioContext;
-        if (Context) audio = new Context();
-    } else if (audio.state === 'suspended') {
-        audio.resume();
+const MUTE = 'ruhalo-hiljaa';
+const mute = document.getElementById('mute');
+function kept(action) {
+    try {
+        return action(window.localStorage);
+    } catch (error) {
+        return null;  // no storage: the switch lasts as long as the page
     }
 }
+function setMuted(on) {
+    mute.setAttribute('aria-pressed', String(on));
+    kept(function (storage) { storage.setItem(MUTE, on ? '1' : '0'); });
+}
+mute.setAttribute('aria-pressed', String(kept(function (storage) { return storage.getItem(MUTE); }) === '1'));
+mute.addEventListener('mousedown', keepFocus);
+mute.addEventListener('click', function () { setMuted(mute.getAttribute('aria-pressed') !== 'true'); });
+const bell = document.getElementById('bell');
 page.beep = function () {
+    if (bell.animate) {
+        bell.animate([{opacity: 1}, {opacity: 0}],
+                     {duration: 200, easing: still.matches ? 'steps(1, end)' : 'linear'});
+    }
+    if (mute.getAttribute('aria-pressed') === 'true') return;
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!audio && Context) audio = new Context();
     if (!audio) return;
     const tone = audio.createOscillator();
     const level = audio.createGain();
@@ -20,13 +39,11 @@ page.beep = function () {
     tone.frequency.value = 800;
     level.gain.value = 0.08;
     tone.connect(level).connect(audio.destination);
-    // The sound runs only for the beep: suspended when it ends, woken for the next.
     tone.onended = function () { audio.suspend(); };
     audio.resume();
     tone.start();
     tone.stop(audio.currentTime + 0.2);
 };
-window.addEventListener('pointerdown', wakeAudio);
 
 function toggleFullscreen() {
     if (document.fullscreenElement) {
@@ -34,30 +51,50 @@ function toggleFullscreen() {
         return;
     }
     // On a touch screen the key row and the text field stay with the picture.
+    // The screen is held on its side only where the page asks the player to
+    // turn it; otherwise it turns as the player holds it.
+    const turnAsked = document.getElementById('turn').getClientRects().length > 0;
     const whole = touch ? root : stage;
-    if (whole.requestFullscreen) whole.requestFullscreen().catch(function () {});
+    if (!whole.requestFullscreen) return;
+    whole.requestFullscreen().then(function () {
+        const turn = screen.orientation;
+        if (turnAsked && turn && turn.lock) turn.lock('landscape').catch(function () {});
+    }, function () {});
 }
 const full = document.getElementById('full');
 full.hidden = !document.fullscreenEnabled;  // no Fullscreen API (an iPhone): no button
 full.addEventListener('mousedown', keepFocus);
 full.addEventListener('click', toggleFullscreen);
 
+// The end: the text field leaves the page (the keyboard closes, and the bar
+// with the restart returns), the restart takes the focus, first in the bar,
+// and Enter, the space bar or a tap on the picture restart as it does.
+const again = document.getElementById('again');
 page.ended = function () {
     page.over = true;
     page.waiting = '';
-    typing.blur();  // the keyboard closes, and the bar with the restart returns
+    typing.blur();
+    typing.hidden = true;
     root.classList.add('over');
     document.getElementById('help').hidden = true;
-    const again = document.getElementById('again');
     again.hidden = false;
+    again.focus({preventScroll: true});
     whole = [];
     held = 0;
     showText();
     news.textContent = again.textContent;  // the end, told
 };
-document.getElementById('again').addEventListener('click', function (event) {
-    event.preventDefault();
-    location.reload();
+function restart() { location.reload(); }
+again.addEventListener('click', restart);
+
+// Where the bar folds (a narrow or short view), its menu button shows the
+// rest of it over the page, and hides it again.
+const menu = document.getElementById('menu');
+const bar = document.getElementById('bar');
+menu.addEventListener('mousedown', keepFocus);
+menu.addEventListener('click', function () {
+    const open = bar.classList.toggle('open');
+    menu.setAttribute('aria-expanded', String(open));
 });
 
 // The languages: the module says which the game plays in and offers every
@@ -102,6 +139,7 @@ page.text = function (key, value) {
 
 page.ready = function () {
     runtimeReady = true;
+    ruhaloLoad.done();
     Module._ruhalo_start();
     // On a desktop the field has the focus from the start (on a touch screen
     // that would open the keyboard at the title).

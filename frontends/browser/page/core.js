@@ -16,6 +16,7 @@ const touch = (window.matchMedia && matchMedia('(any-pointer: coarse)').matches)
 if (touch) root.classList.add('touch');
 
 const TAP = 'tap';
+const still = window.matchMedia ? matchMedia('(prefers-reduced-motion: reduce)') : {matches: false};
 let timer = 0;             // the frame's deadline, while one stands
 let runtimeReady = false;  // the module's exports answer from then on
 let lastWait = -1;         // what the game waits for now (WAIT)
@@ -33,6 +34,7 @@ const page = {
 // TAP. What was told goes back among the screen's lines as the player answers.
 function press(bytes) {
     announced();
+    page.unnote();
     if (bytes === TAP) {
         Module._ruhalo_tap();
     } else if (!bytes.length) {
@@ -54,6 +56,11 @@ page.frame = function (what, deadlineMs, beeped, over) {
         return;
     }
     lastWait = what;
+    showTyped();
+    root.classList.toggle('any-wait', what !== WAIT.LINE);
+    // A player who asks for less motion sees the title still: its frames do
+    // not turn (any key or tap still ends it).
+    if (what === WAIT.FRAME && still.matches) deadlineMs = -1;
     page.waiting = deadlineMs < 0 ? 'key' : 'timer';
     if (deadlineMs >= 0) {
         timer = setTimeout(function () {

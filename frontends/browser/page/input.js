@@ -83,7 +83,6 @@ function sendText(typed) {
 let echo = null;  // what the key now down has sent already, as takeInput names it
 
 window.addEventListener('keydown', function (event) {
-    wakeAudio();
     // As in the window: F11 or Alt+Enter switch fullscreen and do not reach the game.
     if (event.key === 'F11' || (event.key === 'Enter' && event.altKey)) {
         event.preventDefault();
@@ -101,6 +100,11 @@ window.addEventListener('keydown', function (event) {
     if (event.key === 'Tab' && (event.shiftKey || lastWait !== WAIT.LINE)) return;
     const inBar = event.target && event.target.closest && event.target.closest('#bar');
     if (inBar && (event.key === 'Tab' || event.key === 'Enter' || event.key === ' ')) return;
+    if (page.over && (event.key === 'Enter' || event.key === ' ')) {
+        event.preventDefault();
+        restart();
+        return;
+    }
     if (page.over || !runtimeReady) return;
     const bytes = keystroke(event);
     // A character key's text never goes on to the text field: the game had it.
@@ -160,7 +164,6 @@ function takeInput(event) {
     }
 }
 typing.addEventListener('beforeinput', function (event) {
-    wakeAudio();
     if (composing || event.isComposing || composed.has(event.inputType) || !event.cancelable) return;
     event.preventDefault();
     takeInput(event);
@@ -221,8 +224,11 @@ typing.addEventListener('focus', mirror);
 // Taking no focus from the field keeps an open keyboard open.
 function keepFocus(event) { event.preventDefault(); }
 function tapped() {
-    wakeAudio();
-    if (page.over || !runtimeReady) return;
+    if (page.over) {
+        restart();
+        return;
+    }
+    if (!runtimeReady) return;
     if (lastWait === WAIT.LINE) {
         // A keyboard the player closed reopens only on a new focus; an open
         // one is left as it is.
@@ -254,7 +260,6 @@ Array.prototype.forEach.call(document.querySelectorAll('#keys button'), function
     const name = button.dataset.key;
     const bytes = namedKey(name);
     function key() {
-        wakeAudio();
         if (composing) finishComposition(composition);
         send(bytes);
     }

@@ -152,14 +152,10 @@ if (visual) visual.addEventListener('resize', refit);
 // line said in it): the picture follows.
 if (window.ResizeObserver) new ResizeObserver(fit).observe(stage);
 document.addEventListener('fullscreenchange', function () {
-    // In fullscreen the Keyboard Lock API lets Ctrl+N and Esc reach the game,
-    // and the screen keeps the way the player holds it, where the browser
-    // allows a lock (there only).
+    // In fullscreen the Keyboard Lock API lets Ctrl+N and Esc reach the game.
     if (document.fullscreenElement && navigator.keyboard && navigator.keyboard.lock) {
         navigator.keyboard.lock().catch(function () {});
     }
-    const turn = screen.orientation;
-    if (document.fullscreenElement && touch && turn && turn.lock) turn.lock(turn.type).catch(function () {});
     refit();
 });
 refit();

@@ -25,6 +25,29 @@ function showText() {
         if (shownLines[i].textContent !== whole[i].text) shownLines[i].textContent = whole[i].text;
     }
     while (shownLines.length > count) screenLines.removeChild(shownLines.pop());
+    showTyped();
+}
+
+// The text view's last line at a prompt, as a terminal shows it: the prompt
+// as the grid has it (the cursor's row before the line), then the line being
+// typed, its caret a lit cell at the editing position.
+const typedLine = document.getElementById('typed');
+function showTyped() {
+    const mark = page.shown.mark;
+    const on = lastWait === WAIT.LINE && !!mark && !page.over;
+    if (typedLine.hidden === on) typedLine.hidden = !on;
+    if (!on) return;
+    const cells = page.shown.cells;
+    let prompt = '';
+    for (let c = 0; c < Math.max(0, mark.col - 1 - at); ++c) {
+        const code = cells[((mark.row - 1) * COLS + c) * 2];
+        prompt += code >= 32 && code < 127 ? String.fromCharCode(code) : ' ';
+    }
+    const chars = Array.from(line);
+    const caret = document.createElement('span');
+    caret.id = 'caret';
+    caret.textContent = chars[at] || ' ';
+    typedLine.replaceChildren(prompt + chars.slice(0, at).join(''), caret, chars.slice(at + 1).join(''));
 }
 
 // The text field's names; the module gives them in the game's language.

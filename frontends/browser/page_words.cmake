@@ -1,0 +1,32 @@
+# Copies index.html into the site with the words the page says before its
+# module has come (loading, what went wrong, the retry) in every language of
+# LINGUAS, taken from the catalogues, in place of its /*LOAD_WORDS*/.
+# cmake -DIN=index.html -DOUT=site/index.html -DPO=po -P page_words.cmake
+set(ids "Ladataan…" "Peli ei latautunut: verkko ei vastannut tai tiedosto puuttuu."
+        "Tämä selain on liian vanha peliin: kokeile uudempaa." "Yritä uudelleen")
+file(STRINGS ${PO}/LINGUAS languages REGEX "^[^#]")
+set(table "")
+foreach(language IN LISTS languages)
+    file(READ ${PO}/${language}.po catalogue)
+    set(words "")
+    foreach(id IN LISTS ids)
+        string(FIND "${catalogue}" "msgid \"${id}\"\nmsgstr \"" at)
+        set(text "${id}")
+        if(at GREATER -1)
+            string(LENGTH "msgid \"${id}\"\nmsgstr \"" skip)
+            math(EXPR at "${at} + ${skip}")
+            string(SUBSTRING "${catalogue}" ${at} -1 rest)
+            string(FIND "${rest}" "\"\n" end)
+            string(SUBSTRING "${rest}" 0 ${end} found)
+            if(NOT found STREQUAL "")
+                set(text "${found}")
+            endif()
+        endif()
+        list(APPEND words "\"${text}\"")
+    endforeach()
+    list(JOIN words "," words)
+    string(APPEND table "${language}:[${words}],")
+endforeach()
+file(READ ${IN} page)
+string(REPLACE "/*LOAD_WORDS*/" "${table}" page "${page}")
+file(WRITE ${OUT} "${page}")
