@@ -120,6 +120,21 @@ const waiting = (page, what, shows) => page.waitForFunction(([w, text]) => {
     return t.includes(text);
 }, [what, shows], {polling: 50, timeout: 20000});
 
+// The renderer and GPU processes' share of one core over `ms`, as Chromium's
+// process list says (SystemInfo.getProcessInfo, the browser's whole CPU time
+// of each process): one page open at a time, so the renderer is that page's.
+async function processShare(browserSession, ms) {
+    const read = async () => {
+        const {processInfo} = await browserSession.send('SystemInfo.getProcessInfo');
+        return processInfo.filter((p) => p.type === 'renderer' || p.type === 'GPU')
+            .reduce((sum, p) => sum + p.cpuTime, 0);
+    };
+    const a = await read();
+    await sleep(ms);
+    const b = await read();
+    return (b - a) / (ms / 1000) * 100;
+}
+
 function row(name, empty, page, unit = '') {
     console.log(`${name.padEnd(44)} ${String(empty).padStart(12)} ${String(page).padStart(12)} ${unit}`);
 }
@@ -150,7 +165,48 @@ async function main() {
         const empty = await fresh('/empty.html');
         await sleep(500);
         const quiet = await work(empty.devtools, SECONDS * 1000);
+        const system = await browser.newBrowserCDPSession();
+        const share = (x) => `${x.toFixed(2)}%`;
+        const idle = await processShare(system, 10000);
         await empty.context.close();
+
+        // The renderer and GPU processes over 10 s: the title, a key wait,
+        // the prompt, a pause, and the title with reduced motion.
+        const whole = {};
+        {
+            const g = await fresh('/');
+            await waiting(g.page, 'timer', 'Roruvod');
+            await sleep(500);
+            const main = await work(g.devtools, 10000);
+            whole.title = [await processShare(system, 10000), main.share];
+            await g.page.keyboard.press('x');
+            await waiting(g.page, 'key', 'uuden Roruvod-pelin');
+            await sleep(500);
+            whole.key = await processShare(system, 10000);
+            await g.page.keyboard.press('Enter');
+            await waiting(g.page, 'key', 'Poliisilaitos');
+            await sleep(500);
+            whole.prompt = await processShare(system, 10000);
+            // The next day's news ends in a pause without a limit.
+            await g.page.keyboard.type('8');
+            await g.page.keyboard.press('Enter');
+            await sleep(800);
+            whole.pause = await processShare(system, 10000);
+            await g.context.close();
+            const still = await fresh('/');
+            await still.page.emulateMedia({reducedMotion: 'reduce'});
+            await still.page.reload();
+            await waiting(still.page, 'key', 'Roruvod');
+            await sleep(500);
+            whole.still = await processShare(system, 10000);
+            await still.context.close();
+        }
+        row('renderer + GPU, 10 s: the title (main thread)', share(idle),
+            `${share(whole.title[0])} (${share(whole.title[1])})`);
+        row('renderer + GPU, 10 s: a key wait', share(idle), share(whole.key));
+        row('renderer + GPU, 10 s: the prompt, the cursor blinking', share(idle), share(whole.prompt));
+        row('renderer + GPU, 10 s: the news (a pause)', share(idle), share(whole.pause));
+        row('renderer + GPU, 10 s: the title with reduced motion', share(idle), share(whole.still));
 
         const game = await fresh('/');
         await waiting(game.page, 'timer', 'Roruvod');

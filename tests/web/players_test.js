@@ -119,12 +119,22 @@ for (const [name, end] of [['Enter', 'Enter'], ['Space', ' '], ['Esc', 'Escape']
         await toMap(page);
         await page.keyboard.type('8');
         await page.keyboard.press('Enter');
-        const news = await settle(page, 'key');
-        check(!news.text.includes('Poliisilaitos'), 'the news shows');
+        // The news waits for a key, or for a second first (then for a key).
+        let news = await screen(page);
+        for (let i = 0; i < 1000 && (news.text.includes('Poliisilaitos') || news.waiting !== 'key'); ++i) {
+            await sleep(10);
+            news = await screen(page);
+        }
+        check(!news.text.includes('Poliisilaitos') && news.waiting === 'key', 'the news shows');
         await page.evaluate(() => { window.__live.length = 0; });
         if (end) await page.keyboard.press(end === ' ' ? 'Space' : end); else await page.click('#stage');
-        const s = await settle(page, 'key', 'Poliisilaitos');
+        let s = await settle(page, 'key');
+        for (let i = 0; i < 500 && !/Poliisilaitos|GaMe OvER/.test(s.text); ++i) {
+            await sleep(10);
+            s = await screen(page);
+        }
         if (s.text.includes('GaMe OvER')) return;  // the Don's shot: no map to tell
+        check(s.text.includes('Poliisilaitos'), `${name}: the map after the news`);
         const live = await page.evaluate(() => window.__live);
         const last = live[live.length - 1] || '';
         check(last.includes('Kaupungin kartta') && /P\u00e4iv\u00e4 : 2/.test(last),
@@ -175,10 +185,12 @@ for (const [width, height] of [[375, 667], [667, 375], [412, 915], [915, 412]]) 
 const layout = (page) => page.evaluate(() => {
     const box = (e) => e.getBoundingClientRect().toJSON();
     const controls = [...document.querySelectorAll('button, a')].filter((e) => e.getClientRects().length > 0)
-        .map((e) => ({id: e.id || e.dataset.key || e.textContent.trim(), inKeys: !!e.closest('#keys'), ...box(e)}));
+        .map((e) => ({id: e.id || e.dataset.key || e.textContent.trim(), inKeys: !!e.closest('#keys'),
+                      inList: !!e.closest('#bar.open'), ...box(e)}));
     const keys = document.getElementById('keys');
     const bar = document.getElementById('bar');
-    return {controls, view: [innerWidth, innerHeight], keys: box(keys),
+    return {controls, view: [innerWidth, innerHeight], keys: box(keys), list: box(bar),
+            listScrolls: bar.classList.contains('open') && bar.scrollHeight > bar.clientHeight,
             page: document.documentElement.scrollWidth, bar: [bar.scrollWidth, bar.clientWidth],
             stage: box(document.getElementById('stage')), canvas: box(document.getElementById('screen'))};
 });
@@ -191,8 +203,10 @@ function checkLayout(name, m) {
     check(m.bar[0] <= m.bar[1], `${name}: the bar scrolls sideways (${m.bar})`);
     const small = m.controls.filter((c) => c.width < 44 - 0.01 || c.height < 44 - 0.01);
     check(!small.length, `${name}: under 44x44: ${small.map((c) => `${c.id} ${c.width}x${c.height}`)}`);
-    // A key of the row that scrolls is reached by scrolling: the row lies in the view.
-    const cut = m.controls.filter((c) => !inside(c.inKeys ? m.keys : c, viewBox));
+    // A key of the row that scrolls is reached by scrolling, and so is an entry of the open
+    // menu where its list scrolls up and down: the row, the list lies in the view.
+    const cut = m.controls.filter((c) => !inside(c.inKeys ? m.keys : c.inList && m.listScrolls ? m.list : c,
+                                                 viewBox));
     check(!cut.length, `${name}: cut: ${cut.map((c) => c.id)}`);
     check(inside(m.keys, viewBox), `${name}: the key row is cut`);
     const over = [];
@@ -258,6 +272,9 @@ test('a line while the module loads, then one with a retry when it answers 404',
     await page.waitForFunction(() => document.querySelector('#loading button') !== null, null, {timeout: 10000});
     const line = await page.evaluate(() => document.getElementById('loading').textContent);
     check(line.startsWith('Peli ei latautunut'), `the failure said: ${line}`);
+    // The module's own word of it, as expected.
+    check(errors.length === 1 && /fetching of the wasm failed/.test(errors[0]), `the errors: ${errors}`);
+    errors.length = 0;
     serving.failing = null;
     await page.click('#loading button');
     await settle(page, 'timer', 'Roruvod');
@@ -329,18 +346,22 @@ function refuseStorage() {
 test('a game that cannot be kept: one line says so once, and the game plays on', async () => {
     const {context, page} = await open({scripts: [refuseStorage]});
     await page.goto(origin + '/');
-    await toMap(page);
+    await settle(page, 'timer', 'Roruvod');
+    await page.keyboard.press('x');
+    await settle(page, 'key', 'uuden Roruvod-pelin');
     const said = await page.evaluate(() => {
         const line = document.getElementById('unkept');
         return {shown: !line.hidden, text: line.textContent, fixed: getComputedStyle(line).position};
     });
     check(said.shown && said.text.startsWith('Selain ei tallenna') && said.fixed === 'fixed',
           `the line: ${JSON.stringify(said)}`);
-    await page.keyboard.type('1');
     await page.keyboard.press('Enter');
-    await settle(page, 'key');
+    await settle(page, 'key', 'Poliisilaitos');
     check(await page.evaluate(() => document.getElementById('unkept').hidden), 'the line goes with the next key');
-    await page.keyboard.press('2');
+    await page.keyboard.type('6');
+    await page.keyboard.press('Enter');
+    await settle(page, 'key', 'Mafioso');
+    await page.keyboard.type('2');
     await page.keyboard.press('Enter');
     await settle(page, 'key', 'Poliisilaitos');
     check(await page.evaluate(() => document.getElementById('unkept').hidden), 'said once');
@@ -414,7 +435,7 @@ test('the sound only for a beep, the mute switch kept, the bell seen', async () 
     s = await sound();
     check(s.tones === 1 && s.bells === 2, `muted: ${JSON.stringify(s)}`);
     await page.reload();
-    await settle(page, 'timer', 'Roruvod');
+    await settle(page, 'key', 'Poliisilaitos');
     check(await page.evaluate(() => document.getElementById('mute').getAttribute('aria-pressed')) === 'true',
           'the mute switch is kept');
     await context.close();

@@ -94,6 +94,7 @@ const bar = document.getElementById('bar');
 menu.addEventListener('mousedown', keepFocus);
 menu.addEventListener('click', function () {
     const open = bar.classList.toggle('open');
+    root.classList.toggle('menu-open', open);
     menu.setAttribute('aria-expanded', String(open));
 });
 
