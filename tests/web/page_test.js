@@ -703,6 +703,13 @@ async function compose(word) {
 }
 
 const keyRow = (name) => page.tap(`#keys button[data-key="${name}"]`);
+// A button of the bar, through its menu where the bar is folded (a narrow or short view).
+async function barTap(selector) {
+    const folded = await page.isVisible('#menu');
+    if (folded) await page.tap('#menu');
+    await page.tap(selector);
+    if (folded) await page.tap('#menu');
+}
 const focusedId = () => page.evaluate(() => document.activeElement && document.activeElement.id);
 
 // A whole short game on an emulated phone, by touch alone: taps on the
@@ -719,8 +726,8 @@ async function touchGame(browser, origin, errors) {
 
     let s = await settle('timer', 'Roruvod');
     await comparePicture('touch-title');
-    check(await page.isVisible('#keys') && await page.isVisible('#help .touch-help') &&
-              !(await page.isVisible('#help .key-help')),
+    check(await page.isVisible('#keys') && await page.isVisible('#help .touch-help >> visible=true') &&
+              !(await page.isVisible('#help .key-help >> visible=true')),
           'touch: the key row and the help for taps show');
     await page.tap('#stage');
     s = await settle('key', 'uuden Roruvod-pelin');
@@ -872,7 +879,7 @@ async function touchGame(browser, origin, errors) {
     s = await settle('key', 'P.iv. :   2');
 
     // The text view: the screen's text large on the page, the picture away.
-    await page.tap('#reading');
+    await barTap('#reading');
     const reading = await page.evaluate(() => {
         const text = document.getElementById('text');
         const r = text.getBoundingClientRect();
@@ -883,7 +890,7 @@ async function touchGame(browser, origin, errors) {
     check(reading.stage === 0 && reading.width > 300 && reading.size >= 18 &&
               reading.rows.includes('1 = Poliisilaitokselle') && reading.focus === 'typing',
           `text view: ${JSON.stringify(reading).slice(0, 200)}`);
-    await page.tap('#reading');
+    await barTap('#reading');
     await comparePicture('touch-map-day-2');
 
     // Quit: the farewell, a tap, the end.
@@ -961,7 +968,7 @@ async function screenReader(browser, origin, errors, zoom) {
 
     await page.tap('#stage');
     await settle('key', 'Poliisilaitos');
-    await page.tap('#reading');
+    await barTap('#reading');
     const view = await page.evaluate(() => {
         const t = document.getElementById('text');
         return {wide: t.scrollWidth, width: t.clientWidth, page: document.documentElement.scrollWidth,
@@ -970,7 +977,7 @@ async function screenReader(browser, origin, errors, zoom) {
     check(view.wide <= view.width && view.page <= view.viewport &&
               view.lines.includes('3 = Markuksen baariin') && view.lines.includes('Q = Lopeta'),
           `text view at ${390 / zoom} CSS px: scrolls sideways: ${JSON.stringify(view).slice(0, 300)}`);
-    await page.tap('#reading');
+    await barTap('#reading');
 
     await page.tap('#stage');  // the keyboard, for the prompt
     await settlePrompt('?');
