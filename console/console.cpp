@@ -46,7 +46,8 @@ void Console::placeCursor(int row, int col)
 
 void Console::put(int row, int col, std::uint8_t code)
 {
-    grid_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)] = Cell{code, color_};
+    grid_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)] =
+        Cell{code, color_};
     dirty_ = true;
 }
 
