@@ -456,7 +456,8 @@ Console::State Console::save() const
         phase_ == Phase::kTimedPause || phase_ == Phase::kFrame || phase_ == Phase::kBreakDelay;
     state.left = timed ? std::max(deadline_ - clock_.steady(), std::chrono::milliseconds{0})
                        : std::chrono::milliseconds{0};
-    state.pauseMark = pauseMark_;
+    // What the pause began with matters only while a pause is in force.
+    state.pauseMark = phase_ == Phase::kPause || phase_ == Phase::kTimedPause ? pauseMark_ : 0;
     if (editor_) state.editor = editorState();
     state.reading = reading_;
     state.statusAt = statusAt_;

@@ -161,7 +161,14 @@ Announcement Teller::again(const Reading& reading)
 {
     if (reading.wait == Wait::kLine) {
         bool known = false;
-        menu(reading, known).values = statusValues(reading);
+        Menu& told = menu(reading, known);
+        // Only a menu already told is remembered anew: telling one again
+        // must leave nothing the first telling would not.
+        if (known) {
+            told.values = statusValues(reading);
+        } else {
+            menus_.pop_back();
+        }
     }
     return Announcement{spokenList(reading), true, false};
 }

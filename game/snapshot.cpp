@@ -314,6 +314,7 @@ void appendConsole(std::string& out, const Console::State& c)
     out += "\nqueue=";
     for (std::size_t i = 0; i < c.queue.size(); ++i) {
         if (i > 0) out += ',';
+        if (c.queue[i].empty()) out += '|';  // a tap's empty keystroke
         appendCompact(out, c.queue[i]);
     }
     out += "\ninbox=";
@@ -412,6 +413,10 @@ bool readConsoleField(std::size_t index, std::string_view value, Console::State&
         }
         case 3:
             for (std::string_view key : pieces(value, ',')) {
+                if (key == "|") {
+                    c.queue.emplace_back();
+                    continue;
+                }
                 if (!readCompactWhole(key, text) || text.empty() || text.size() > 2) return false;
                 c.queue.push_back(text);
             }
