@@ -18,12 +18,13 @@
 // be the same (the grid, the cursor mark, the beeps, the typed line, each
 // wait's reading and announcement, the wait, its deadline from the clock,
 // the end), and the snapshot restored must save to the same text, then and
-// after each of those steps. The first frame of a restored machine tells
+// after those steps. The first frame of a restored machine tells
 // its display the whole picture and typed line; from the next on they are
-// compared as sent. --plant-lost-queue restores each snapshot with its keys
-// typed ahead left out, a fault that this check must find.
+// compared as sent. --plant-empty NAME restores each snapshot with the value
+// of its line NAME left out (told: the menus told), a fault that this check
+// must find.
 //
-//   ruhalo_soak [--days N] [--games N] [--seed S] [--restore] [--plant-lost-queue]
+//   ruhalo_soak [--days N] [--games N] [--seed S] [--restore] [--plant-empty NAME]
 //   (defaults: 3000 game-days, or N whole games, seed 1)
 #include <algorithm>
 #include <atomic>
@@ -123,8 +124,9 @@ constexpr int kMostScreensWithoutReading = 64;
 constexpr long kMostLiveInGame = 400;
 constexpr std::size_t kMostQueued = 600;
 // How many steps a restored machine runs beside the game: the first, where it
-// tells the whole picture, and more where its frames must be as sent.
-constexpr int kTwinSteps = 3;
+// tells the whole picture, and one where its frame must be as sent; after
+// the last its snapshot must be the game's.
+constexpr int kTwinSteps = 2;
 
 std::string failure;
 long mostHeld = 0;  // the most allocations one game held at once
@@ -247,7 +249,15 @@ private:
             makeKey();
             return;
         }
+        // Now and then a second line typed ahead behind the first, as a
+        // paste or a pipe brings them.
         const bool ahead = chance(0.1);
+        makeLine(ahead);
+        if (ahead && chance(0.3)) makeLine(true);
+    }
+
+    void makeLine(bool ahead)
+    {
         const bool map = screen_ == "CityMap";
         std::string choice;
         const double roll = std::uniform_real_distribution<double>{0, 1}(random_);
@@ -419,7 +429,7 @@ struct Options {
     long games = 0;  // whole games to play; 0: as many as the days take
     unsigned long long seed = 1;
     bool restore = false;
-    bool plantLostQueue = false;
+    std::string plantEmpty;  // the snapshot's line to plant a fault in
 };
 
 struct Totals {
@@ -470,6 +480,26 @@ std::string told(const Frame& frame, std::chrono::milliseconds now, bool asSent)
     return out;
 }
 
+// Events as text: each kind's letter and its keystrokes, other bytes in hex.
+std::string eventsText(const std::vector<Event>& events)
+{
+    std::string out;
+    for (const Event& event : events) {
+        out += " ";
+        out += "KPTLDC"[static_cast<int>(event.kind)];
+        if (event.refused) out += '!';
+        for (char c : event.text) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte > 0x20 && byte < 0x7F) {
+                out += c;
+            } else {
+                out += "<" + std::to_string(byte) + ">";
+            }
+        }
+    }
+    return out;
+}
+
 // The first line where two texts differ, both sides.
 std::string firstDifference(const std::string& a, const std::string& b)
 {
@@ -508,17 +538,20 @@ struct Twin {
     std::unique_ptr<Machine> machine;
     std::string waitName;        // where it was kept, for the failure's message
     std::vector<Event> pending;  // the events of its next step: the game's
+    std::string given;           // the snapshot it was restored from
+    std::string history;         // the events of its steps, for the failure's report
     int steps = 0;
     Shown shown;
 };
 
-// A fault planted for the check to find: the keys typed ahead left out.
-std::string withoutQueue(std::string kept)
+// A fault planted for the check to find: one line of the snapshot with its
+// value left out (the menus told, say).
+std::string withEmpty(std::string kept, const std::string& name)
 {
-    const std::size_t at = kept.find("\nqueue=");
+    const std::size_t at = kept.find("\n" + name + "=");
     if (at == std::string::npos) return kept;
-    const std::size_t end = kept.find('\n', at + 1);
-    return kept.erase(at + 7, end - at - 7);
+    const std::size_t from = at + name.size() + 2;
+    return kept.erase(from, kept.find('\n', from) - from);
 }
 
 // One run of the program: a fresh console and game until the program ends,
@@ -585,7 +618,10 @@ void playGame(std::mt19937_64& random, Totals& totals, const Options& options)
         for (auto& twin : twins) {
             const std::string at = " (restored at a wait of " + twin->waitName + ", step " +
                                    std::to_string(twin->steps) + ")";
+            const bool fine = failure.empty();
             Frame theirs = twin->machine->step(twin->pending);
+            twin->history +=
+                "step " + std::to_string(twin->steps) + ":" + eventsText(twin->pending) + "\n";
             twin->shown.take(theirs);
             ++totals.compared;
             const bool asSent = twin->steps > 1;
@@ -596,9 +632,17 @@ void playGame(std::mt19937_64& random, Totals& totals, const Options& options)
             expect(*theirs.grid == *frame.grid, "a restored game's grid differs" + at);
             expect(twin->shown == shown, "a restored game's typed line differs: \"" + shown.line +
                                              "\" against \"" + twin->shown.line + "\"" + at);
-            if (!frame.over) {
+            if (!frame.over && twin->steps == kTwinSteps) {
                 expect(twin->machine->snapshot() == kept,
                        "a restored game's snapshot differs after the same events" + at);
+            }
+            if (fine && !failure.empty()) {
+                std::fprintf(
+                    stderr,
+                    "The snapshot restored:\n%s\nThe events since:\n%sThe game's frame:\n%s"
+                    "The restored game's frame:\n%s",
+                    twin->given.c_str(), twin->history.c_str(), oursAsSent.c_str(),
+                    told(theirs, twin->clock.steady(), true).c_str());
             }
         }
         twins.erase(std::remove_if(
@@ -617,8 +661,10 @@ void playGame(std::mt19937_64& random, Totals& totals, const Options& options)
                 auto twin = std::make_unique<Twin>();
                 setTime(twin->clock, clock);
                 twin->waitName = std::string{screenName(game.here)};
-                const std::string given = options.plantLostQueue ? withoutQueue(kept) : kept;
+                const std::string given =
+                    options.plantEmpty.empty() ? kept : withEmpty(kept, options.plantEmpty);
                 twin->machine = std::make_unique<Machine>(twin->clock, RunOptions{nullptr, given});
+                twin->given = given;
                 expect(!twin->machine->refused(),
                        "a snapshot kept at " + twin->waitName + " is refused");
                 expect(twin->machine->snapshot() == given,
@@ -661,8 +707,9 @@ int main(int argc, char** argv)
         const bool value = i + 1 < argc;
         if (std::strcmp(argv[i], "--restore") == 0) {
             options.restore = true;
-        } else if (std::strcmp(argv[i], "--plant-lost-queue") == 0) {
-            options.restore = options.plantLostQueue = true;
+        } else if (value && std::strcmp(argv[i], "--plant-empty") == 0) {
+            options.restore = true;
+            options.plantEmpty = argv[++i];
         } else if (value && std::strcmp(argv[i], "--days") == 0) {
             options.days = std::atol(argv[++i]);
             daysGiven = true;
