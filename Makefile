@@ -3,6 +3,8 @@
 # (scripts/setup.sh with the command's name), which installs the Debian
 # packages that command needs (scripts/packages.txt) and is otherwise silent.
 BUILD ?= build
+# The programs of $(BUILD), relative or absolute, as a path that runs them.
+BUILT = $(abspath $(BUILD))
 # The same core and tests with AddressSanitizer and UBSan, and the libFuzzer targets (clang).
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -52,7 +54,7 @@ bench: SETUP = bench
 package: SETUP = package
 
 setup:
-	@bash scripts/setup.sh $(SETUP)
+	@bash scripts/setup.sh '$(SETUP)'
 
 configure: setup
 	@cmake --preset $(RELEASE_PRESET) -B $(BUILD) >/dev/null
@@ -71,11 +73,11 @@ fuzz-build: setup
 # Only the program itself: a first game need not wait for the tests' build.
 play: configure
 	@cmake --build $(BUILD) --parallel $(JOBS) --target ruhalo
-	@./$(BUILD)/ruhalo
+	@$(BUILT)/ruhalo
 
 window: configure
 	@cmake --build $(BUILD) --parallel $(JOBS) --target ruhalo-window
-	@./$(BUILD)/ruhalo-window
+	@$(BUILT)/ruhalo-window
 
 test: build asan fuzz-build web-build $(NODE_MODULES)
 	@$(CTEST) --test-dir $(BUILD)
@@ -88,20 +90,20 @@ fuzz: fuzz-build
 
 # The whole-game soak for SOAK_DAYS game-days.
 soak: build
-	@./$(BUILD)/soak/ruhalo_soak --days $(SOAK_DAYS) --seed $${SEED:-$$(date +%s)}
+	@$(BUILT)/soak/ruhalo_soak --days $(SOAK_DAYS) --seed $${SEED:-$$(date +%s)}
 
 # The number form of every finite float against the slow reference.
 check-floats: build
-	@./$(BUILD)/fuzz/ruhalo_check_floats
+	@$(BUILT)/fuzz/ruhalo_check_floats
 
 web-build: setup
 	@$(WEB_ENV) emcmake cmake --preset $(WEB_PRESET) -B $(WEB) >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB) --parallel $(JOBS)
 	@echo "Page: $$(cd $(WEB)/site && cat $(WEB_PAGE_FILES) | wc -c) bytes in $(WEB)/site (every file the page loads)"
 
+# "Play at" once the server listens; a port already taken is one line, status 1.
 web: web-build
-	@echo "Play at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
-	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB)/site
+	@python3 scripts/serve_web.py '$(WEB_PORT)' '$(WEB)/site'
 
 $(NODE_MODULES): tests/web/package.json tests/web/package-lock.json
 	@cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --fetch-retries=2 || { \
@@ -117,8 +119,8 @@ package: build
 # one table (about a minute and a half: it runs the programs on pseudo-terminals of its own),
 # then the page's figures in headless Chromium beside an empty page.
 bench: build web-build $(NODE_MODULES)
-	@./$(BUILD)/bench/ruhalo_core_bench
-	@./$(BUILD)/bench/ruhalo_perf $(BUILD)
+	@$(BUILT)/bench/ruhalo_core_bench
+	@$(BUILT)/bench/ruhalo_perf $(BUILD)
 	@node bench/page_bench.js --site $(WEB)/site --chromium "$$(command -v chromium)"
 
 clean:

@@ -41,7 +41,11 @@ Machine::~Machine() = default;
 
 Frame Machine::start()
 {
-    return step(std::vector<Event>{});
+    // A game kept at a wait comes back with that wait told whole.
+    const bool kept = impl_->console.waiting();
+    runToWait(impl_->game, impl_->next);
+    if (kept) impl_->console.retell();
+    return impl_->console.takeFrame();
 }
 
 Frame Machine::step(const std::vector<Event>& events)
@@ -99,8 +103,13 @@ const Game& Machine::game() const
 
 void showFrame(Display& display, const Frame& frame)
 {
-    for (const Told& told : frame.waits) display.waiting(told.reading, told.said);
-    for (int i = 0; i < frame.beeps; ++i) display.beep();
+    int beeps = frame.beeps;
+    for (const Told& told : frame.waits) {
+        for (int i = 0; i < told.beepsBefore; ++i) display.beep();
+        beeps -= told.beepsBefore;
+        display.waiting(told.reading, told.said);
+    }
+    for (int i = 0; i < beeps; ++i) display.beep();
     if (frame.typed) display.editing(frame.typed->line, frame.typed->position);
     if (frame.changed) display.present(*frame.grid, frame.mark);
 }

@@ -237,12 +237,12 @@ bool Console::takeOne()
     while (!inbox_.empty() && inbox_.front().kind == Event::Kind::kDeadline) inbox_.pop_front();
     if (ended() || inbox_.empty()) return false;
     Event& event = inbox_.front();
+    const bool pause = phase_ == Phase::kPause || phase_ == Phase::kTimedPause;
     if (event.kind == Event::Kind::kLine) {
-        // A pause ends on a line typed after it began, which stays for the
-        // next wait; the one-second pause runs its time.
-        if (phase_ == Phase::kPause) return inbox_.size() > pauseMark_;
-        if (phase_ == Phase::kTimedPause) return false;
-    } else if (phase_ == Phase::kPause && pauseMark_ > 0) {
+        // A pause ends on a line typed after it began, as on a key pressed
+        // then; the line stays for the next wait.
+        if (pause) return inbox_.size() > pauseMark_;
+    } else if (pause && pauseMark_ > 0) {
         return inbox_.size() > pauseMark_;
     }
     const Event taken = std::move(event);
@@ -257,7 +257,8 @@ void Console::beginWait(Wait what)
     wait_ = what;
     reading_.wait = what;
     Announcement said = teller_.atWait(reading_);
-    told_.push_back(Told{reading_, std::move(said)});
+    told_.push_back(Told{reading_, std::move(said), beeps_ - beepsTold_});
+    beepsTold_ = beeps_;
     reading_.fresh = reading_.texts.size();
     reading_.cleared = false;
 }
@@ -369,16 +370,23 @@ bool Console::settle()
                 continue;
         }
     }
+    // Once broken off, the program ends by itself, whatever else ends it.
+    if (phase_ == Phase::kBreakDelay || phase_ == Phase::kBreakKey) endProgram();
     phase_ = Phase::kNone;
     return true;
 }
 
 std::optional<std::chrono::milliseconds> Console::deadline() const
 {
-    const bool timed = phase_ == Phase::kTimedPause || phase_ == Phase::kFrame ||
-                       phase_ == Phase::kBreakDelay;
+    const bool timed =
+        phase_ == Phase::kTimedPause || phase_ == Phase::kFrame || phase_ == Phase::kBreakDelay;
     if (!timed || ended()) return std::nullopt;
     return deadline_;
+}
+
+void Console::retell()
+{
+    if (waiting() && !ended()) told_.push_back(Told{reading_, teller_.again(reading_), 0});
 }
 
 Frame Console::takeFrame()
@@ -391,6 +399,7 @@ Frame Console::takeFrame()
     shownMark_ = mark_;
     frame.beeps = beeps_;
     beeps_ = 0;
+    beepsTold_ = 0;
     if (typed_ != toldTyped_ || typedAt_ != toldTypedAt_) {
         toldTyped_ = typed_;
         toldTypedAt_ = typedAt_;
@@ -442,8 +451,8 @@ Console::State Console::save() const
     state.inbox = inbox_;
     state.phase = static_cast<int>(phase_);
     state.wait = wait_;
-    const bool timed = phase_ == Phase::kTimedPause || phase_ == Phase::kFrame ||
-                       phase_ == Phase::kBreakDelay;
+    const bool timed =
+        phase_ == Phase::kTimedPause || phase_ == Phase::kFrame || phase_ == Phase::kBreakDelay;
     state.left = timed ? std::max(deadline_ - clock_.steady(), std::chrono::milliseconds{0})
                        : std::chrono::milliseconds{0};
     state.pauseMark = pauseMark_;

@@ -115,6 +115,8 @@ public:
     std::optional<std::chrono::milliseconds> deadline() const;
     bool settle();
     Frame takeFrame();
+    // The wait in force told again, whole, as a game started at it begins.
+    void retell();
 
     // Once ended, no wait begins and the game stops.
     bool ended() const { return endReason_ != EndReason::kNone; }
@@ -170,8 +172,8 @@ private:
     void put(int row, int col, std::uint8_t code);
 
     void takeIn(const Event& event);
-    void takeInWaiting();  // the events already there, while the queue has room
-    bool takeOne();        // one event for the wait in force, if one is there
+    void takeInWaiting();       // the events already there, while the queue has room
+    bool takeOne();             // one event for the wait in force, if one is there
     void beginWait(Wait what);  // tells the frame what the screen says
     void end(EndReason reason) { endReason_ = reason; }
     void finish(Wait what, std::string line = {});
@@ -205,6 +207,7 @@ private:
     bool dirty_ = true;
     std::optional<CursorMark> shownMark_;
     int beeps_ = 0;
+    int beepsTold_ = 0;  // the beeps before the last wait begun this step
     std::vector<Told> told_;
     // The line being typed at the prompt (code page 437) and its editing
     // position, and what the display was last told of them.

@@ -55,6 +55,7 @@ constexpr std::size_t kPressesAStep = 4096;
 struct Told {
     Reading reading;
     Announcement said;
+    int beepsBefore = 0;  // of the frame's beeps, those before this wait began
 };
 
 // What one step leaves for the front end.

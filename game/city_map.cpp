@@ -8,9 +8,10 @@ namespace {
 
 constexpr std::string_view kBlankRow =
     "                                               ";  // 47 blanks
-// TRANSLATORS: the map's top row: the tops of the first boxes (as wide as the
-// boxes below them), then the day's label at column 48. The day's number follows at
-// the next 14-column print zone: keep the row 42 to 55 characters long.
+// TRANSLATORS: the map's top row: the tops of the boxes Poliisilaitos and
+// Nuudelbaari (each as wide as its name row below), then the day's label at
+// column 48. The day's number follows at the next 14-column print zone: keep
+// the row 42 to 55 characters long.
 constexpr std::string_view kDayRow = N_("  █████████████████       ███████████████      Päivä :");
 // TRANSLATORS: a label of the map's status panel. Its number keeps its place at the
 // next 14-column print zone: under 14 characters here, the number at column 15 (the
@@ -50,12 +51,14 @@ void drawMap(Game& game)
                   // start at columns 3 and 27, the menu's entry at column 48; a box may
                   // change its width with its name, and its top and bottom rows with it.
                   N_("  █ Poliisilaitos █       █ Nuudelbaari █      "),
-                  // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
+                  // TRANSLATORS: the bottoms of the boxes Poliisilaitos and Nuudelbaari, each
+                  // as wide as its name row above, then the menu at 48; at most 80 columns.
                   N_("  █████████████████       ███████████████      1 = Poliisilaitokselle"),
                   kBlankRow,
                   // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
                   N_("                                               2 = Nuudelbaariin"),
-                  // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
+                  // TRANSLATORS: the tops and the bottoms of the boxes Markuksen Baari and
+                  // Postipankki, each as wide as its name row; at most 80 columns.
                   N_("  ███████████████████     ███████████████      "),
                   // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
                   N_("  █ Markuksen Baari █     █ Postipankki █      3 = Markuksen `baariin`"),
@@ -63,18 +66,22 @@ void drawMap(Game& game)
                   // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
                   N_("                                               4 = Postipankkiin"),
                   kBlankRow,
-                  // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
+                  // TRANSLATORS: the tops of the boxes Giovannin Pizza and Mafioso Klubi, each
+                  // as wide as its name row below, then the menu at 48; at most 80 columns.
                   N_("  ███████████████████     █████████████████    5 = Giovannin Pizzaan"),
                   // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
                   N_("  █ Giovannin Pizza █     █ Mafioso Klubi █    "),
-                  // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
+                  // TRANSLATORS: the bottoms of the boxes Giovannin Pizza and Mafioso Klubi, each
+                  // as wide as its name row above, then the menu at 48; at most 80 columns.
                   N_("  ███████████████████     █████████████████    6 = Mafioso Klubille"),
                   kBlankRow,
-                  // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
+                  // TRANSLATORS: the tops of the boxes Varastorakennus and Hotelli Luxus, each
+                  // as wide as its name row below, then the menu at 48; at most 80 columns.
                   N_("  ███████████████████     █████████████████    7 = Hotelli Luxukseen"),
                   // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
                   N_("  █ Varastorakennus █     █ Hotelli Luxus █"),
-                  // TRANSLATORS: a map row: at most 80 columns, boxes at 3 and 27, menu at 48.
+                  // TRANSLATORS: the bottoms of the boxes Varastorakennus and Hotelli Luxus, each
+                  // as wide as its name row above, then the menu at 48; at most 80 columns.
                   N_("  ███████████████████     █████████████████    8 = Seuraava päivä"),
                   kBlankRow,
               },

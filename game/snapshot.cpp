@@ -212,7 +212,8 @@ void appendByte(std::string& out, unsigned char byte)
 {
     if (byte == ' ') {
         out += '_';
-    } else if (byte > 0x20 && byte < 0x7F && kMarks.find(static_cast<char>(byte)) == std::string_view::npos) {
+    } else if (byte > 0x20 && byte < 0x7F &&
+               kMarks.find(static_cast<char>(byte)) == std::string_view::npos) {
         out += static_cast<char>(byte);
     } else {
         out += '%';
@@ -240,8 +241,8 @@ void appendCompact(std::string& out, std::string_view bytes)
 
 // Reads compact text up to the first of `stops` (or the end) into value;
 // `at` moves past what was read. False for text that is not compact.
-bool readCompact(std::string_view text, std::size_t& at, std::string_view stops,
-                 std::string& value, std::size_t most = kSnapshotLimit)
+bool readCompact(std::string_view text, std::size_t& at, std::string_view stops, std::string& value,
+                 std::size_t most = kSnapshotLimit)
 {
     value.clear();
     while (at < text.size() && stops.find(text[at]) == std::string_view::npos) {
@@ -319,7 +320,8 @@ void appendGrid(std::string& out, const Grid& grid)
                 out += kHex[color & 15];
             }
             std::string run;
-            while (c < grid[r].size() && grid[r][c].color == color) run += static_cast<char>(grid[r][c++].glyph);
+            while (c < grid[r].size() && grid[r][c].color == color)
+                run += static_cast<char>(grid[r][c++].glyph);
             appendCompact(out, run);
         }
     }
@@ -344,7 +346,9 @@ bool readGrid(std::string_view text, Grid& grid)
             }
             std::string run;
             if (!readCompact(row, at, "^", run, kCols - c)) return false;
-            for (char glyph : run) grid[r][c++] = Cell{static_cast<std::uint8_t>(glyph), static_cast<std::uint8_t>(color)};
+            for (char glyph : run)
+                grid[r][c++] =
+                    Cell{static_cast<std::uint8_t>(glyph), static_cast<std::uint8_t>(color)};
         }
         if (c != kCols) return false;
     }
@@ -387,8 +391,9 @@ void appendConsole(std::string& out, const Console::State& c)
     if (c.editor) {
         const EditorState& e = *c.editor;
         appendCompact(out, e.line);
-        for (long n : {static_cast<long>(e.position), static_cast<long>(e.inserting), static_cast<long>(e.startRow),
-                       static_cast<long>(e.startCol), static_cast<long>(e.endRow), static_cast<long>(e.endCol)}) {
+        for (long n : {static_cast<long>(e.position), static_cast<long>(e.inserting),
+                       static_cast<long>(e.startRow), static_cast<long>(e.startCol),
+                       static_cast<long>(e.endRow), static_cast<long>(e.endCol)}) {
             out += ',';
             appendWhole(out, n);
         }
@@ -419,7 +424,8 @@ void appendConsole(std::string& out, const Console::State& c)
     out += "\ntold=";
     for (std::size_t i = 0; i < c.menus.size(); ++i) {
         if (i > 0) out += ',';
-        for (int shift = 60; shift >= 0; shift -= 4) out += kHex[(c.menus[i].identity >> shift) & 15];
+        for (int shift = 60; shift >= 0; shift -= 4)
+            out += kHex[(c.menus[i].identity >> shift) & 15];
         for (const std::string& value : c.menus[i].values) {
             out += '|';
             appendCompact(out, value);
@@ -428,8 +434,9 @@ void appendConsole(std::string& out, const Console::State& c)
     out += '\n';
 }
 
-constexpr std::string_view kConsoleFields[] = {"grid", "cursor", "rolls", "queue", "inbox", "wait",
-                                               "editor", "reading", "screenName", "read", "told"};
+constexpr std::string_view kConsoleFields[] = {"grid",       "cursor", "rolls",  "queue",
+                                               "inbox",      "wait",   "editor", "reading",
+                                               "screenName", "read",   "told"};
 
 bool readWait(long value)
 {
@@ -446,7 +453,8 @@ bool readConsoleField(std::size_t index, std::string_view value, Console::State&
         case 1: {
             const auto at = pieces(value, ',');
             long row = 0, col = 0;
-            if (at.size() != 2 || !readCount(at[0], row, kRows) || !readCount(at[1], col, kCols + 1))
+            if (at.size() != 2 || !readCount(at[0], row, kRows) ||
+                !readCount(at[1], col, kCols + 1))
                 return false;
             c.row = static_cast<int>(row);
             c.col = static_cast<int>(col);
@@ -482,8 +490,9 @@ bool readConsoleField(std::size_t index, std::string_view value, Console::State&
         case 5: {
             const auto at = pieces(value, ',');
             long phase = 0, wait = 0, left = 0, mark = 0;
-            if (at.size() != 4 || !readCount(at[0], phase, 16) || !readWhole(at[1], wait) || !readWait(wait) ||
-                !readCount(at[2], left, 100000) || !readCount(at[3], mark, 100000))
+            if (at.size() != 4 || !readCount(at[0], phase, 16) || !readWhole(at[1], wait) ||
+                !readWait(wait) || !readCount(at[2], left, 100000) ||
+                !readCount(at[3], mark, 100000))
                 return false;
             c.phase = static_cast<int>(phase);
             c.wait = static_cast<Wait>(wait);
@@ -521,7 +530,8 @@ bool readConsoleField(std::size_t index, std::string_view value, Console::State&
                 const auto parts = pieces(item.substr(1), '|');
                 if (parts.size() > 2) return false;
                 if (!parts.empty() && !readCompactWhole(parts[0], read.text)) return false;
-                if (parts.size() == 2 && (!readCompactWhole(parts[1], read.value) || read.value.empty()))
+                if (parts.size() == 2 &&
+                    (!readCompactWhole(parts[1], read.value) || read.value.empty()))
                     return false;
                 c.reading.texts.push_back(std::move(read));
             }
@@ -531,9 +541,10 @@ bool readConsoleField(std::size_t index, std::string_view value, Console::State&
         case 9: {
             const auto at = pieces(value, ',');
             long fresh = 0, cleared = 0, wait = 0, statusAt = 0, told = 0;
-            if (at.size() != 5 || !readCount(at[0], fresh, 100000) || !readCount(at[1], cleared, 1) ||
-                !readWhole(at[2], wait) || !readWait(wait) || !readCount(at[3], statusAt, 100000) ||
-                !readWhole(at[4], told) || (told != -1 && !readWait(told)))
+            if (at.size() != 5 || !readCount(at[0], fresh, 100000) ||
+                !readCount(at[1], cleared, 1) || !readWhole(at[2], wait) || !readWait(wait) ||
+                !readCount(at[3], statusAt, 100000) || !readWhole(at[4], told) ||
+                (told != -1 && !readWait(told)))
                 return false;
             c.reading.fresh = static_cast<std::size_t>(fresh);
             c.reading.cleared = cleared == 1;

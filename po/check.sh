@@ -24,6 +24,9 @@ extract() {
             --no-wrap --add-location=file --package-name=ruhalo --package-version=0.2 \
             --copyright-holder="The ruhalo developers" --msgid-bugs-address=ruhalo@example.org \
             --output="$1")
+    # The desktop entry's and the metainfo's texts, which msgfmt merges at build time.
+    (cd "$src" && xgettext --join-existing --from-code=UTF-8 --no-wrap --add-location=file \
+        --output="$1" packaging/fi.ruhalo.Ruhalo.desktop.in packaging/fi.ruhalo.Ruhalo.metainfo.xml.in)
 }
 
 languages=$(grep -v '^#' "$src/po/LINGUAS")

@@ -5,7 +5,9 @@
 // untranslated or fuzzy are left out, so their texts stay Finnish, as msgfmt
 // leaves them out of a .mo file. With --leave-out, the entries that only the
 // sources under that folder use (by their "#:" references) are left out too:
-// the page's table has no use for the terminal program's help.
+// the page's table has no use for the terminal program's help. The entries of
+// the desktop entry and the metainfo (only under packaging/) are never in it:
+// msgfmt merges those at build time.
 //   ruhalo_po_table [--leave-out <folder/>] <out.cpp> <language.po>...
 #include <algorithm>
 #include <cstdio>
@@ -81,17 +83,19 @@ std::map<std::string, std::string> readCatalogue(const std::string& path,
     std::map<std::string, std::string> entries;
     std::string id, text, line;
     std::string* current = nullptr;
-    bool fuzzy = false, haveEntry = false, onlyLeftOut = false;
+    // An entry's references may take several "#:" lines: all must be left out.
+    bool fuzzy = false, haveEntry = false, referenced = false, onlyLeftOut = false,
+         onlyPackage = false;
     int number = 0;
     auto finish = [&] {
-        if (haveEntry && !id.empty() && !text.empty() && !fuzzy && !onlyLeftOut) {
+        if (haveEntry && !id.empty() && !text.empty() && !fuzzy && !onlyLeftOut && !onlyPackage) {
             if (!entries.emplace(id, text).second)
                 throw ParseError{"duplicate msgid \"" + id + "\""};
         }
         id.clear();
         text.clear();
         current = nullptr;
-        fuzzy = haveEntry = onlyLeftOut = false;
+        fuzzy = haveEntry = referenced = onlyLeftOut = onlyPackage = false;
     };
     try {
         while (std::getline(in, line)) {
@@ -104,12 +108,17 @@ std::map<std::string, std::string> readCatalogue(const std::string& path,
                 if (line.compare(start, 2, "#,") == 0 && line.find("fuzzy") != std::string::npos) {
                     fuzzy = true;
                 }
-                if (line.compare(start, 3, "#: ") == 0 && !leaveOut.empty()) {
+                if (line.compare(start, 3, "#: ") == 0) {
                     std::istringstream references{line.substr(start + 3)};
                     std::string reference;
-                    bool all = true;
-                    while (references >> reference) all = all && reference.starts_with(leaveOut);
-                    onlyLeftOut = all;
+                    bool left = !leaveOut.empty(), package = true;
+                    while (references >> reference) {
+                        left = left && reference.starts_with(leaveOut);
+                        package = package && reference.starts_with("packaging/");
+                    }
+                    onlyLeftOut = referenced ? onlyLeftOut && left : left;
+                    onlyPackage = referenced ? onlyPackage && package : package;
+                    referenced = true;
                 }
                 continue;
             }

@@ -17,6 +17,10 @@ case ${1:-} in
 --list) mode=list; shift ;;
 esac
 [ $# -eq 1 ] || { echo "$usage" >&2; exit 2; }
+# An empty name would match the list's blank lines, and an option is no command.
+case $1 in
+'' | -*) echo "$usage" >&2; exit 2 ;;
+esac
 
 # The packages of a command, with those of the commands it takes in, each once.
 declare -A taken=()
@@ -25,7 +29,7 @@ collect()
 {
     local command=$1 name words word found=0
     while read -r name words; do
-        [ "$name" = "$command" ] || continue
+        [ -n "$name" ] && [ "$name" = "$command" ] || continue
         found=1
         for word in $words; do
             if [ "${word#@}" != "$word" ]; then

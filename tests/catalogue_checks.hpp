@@ -15,11 +15,13 @@
 namespace ruhalo {
 
 // The entries of a PO file: each id, its text (empty in the template), and
-// whether only front ends use it (every place it comes from is under frontends/).
+// whether only front ends use it (every place it comes from is under frontends/),
+// or only the desktop entry and the metainfo (under packaging/, merged by msgfmt).
 struct TemplateText {
     std::string id;
     std::string text;
     bool frontEndOnly = false;
+    bool packageOnly = false;
 };
 std::vector<TemplateText> readPo(const std::string& path);
 // Those of po/ruhalo.pot.
@@ -39,6 +41,9 @@ struct Sweep {
     std::set<std::string> named;
     // Rows holding letters outside every mark: a text the template lacks.
     std::vector<std::string> strayRows;
+    // The city map's rows, the id printed on each ("" for none): where its
+    // boxes' name rows and their borders are.
+    std::vector<std::string> mapRows;
 };
 const Sweep& everyScreen();
 // Texts a screen prints and clears before any display shows them.
@@ -53,6 +58,7 @@ struct Fault {
 };
 std::vector<Fault> fitFaults(const Catalogue& catalogue, const Sweep& sweep);
 std::vector<Fault> usageFaults(const Catalogue& catalogue, const Sweep& sweep);
+// Each fault as the entry (its id's start), its translation, the rule and what passes.
 std::string describe(const std::vector<Fault>& faults);
 
 // A catalogue made in a test, its entries kept sorted for the lookup.
@@ -71,7 +77,8 @@ private:
 };
 
 // The numbers of a text with their values, thousands separators ("20 000",
-// "20,000", "20.000") read as part of the number.
+// "20,000", "20.000") read as part of the number; digits that follow a letter
+// are part of a word ("Pos1", "F11"), no number.
 std::vector<std::string> numbersOf(std::string_view text);
 
 }  // namespace ruhalo

@@ -148,7 +148,7 @@ TEST(Language, EveryTableHoldsItsCataloguesTexts)
                                  std::string{catalogue.language} + ".po");
         std::size_t translated = 0;
         for (const TemplateText& entry : file) {
-            if (entry.text.empty()) continue;
+            if (entry.text.empty() || entry.packageOnly) continue;  // msgfmt's, not the game's
             ++translated;
             EXPECT_EQ(translate(&catalogue, entry.id), entry.text) << catalogue.language;
         }
@@ -202,6 +202,8 @@ TEST(Language, NumbersAreReadWithTheirThousands)
         {" 1 = 20 00 dollars", {"1", "20", "00"}},
         {" 12,3456", {"12", "3456"}},
         {" 5000 dollaria..", {"5000"}},
+        {"Pos1 = Strg+K, F11 = Vollbild, F1", {}},
+        {" Päivä2 ja 3", {"3"}},
     };
     for (const Case& c : cases) EXPECT_EQ(numbersOf(c.text), c.numbers) << c.text;
 }
@@ -225,8 +227,10 @@ TEST(Language, EveryCatalogueTranslatesWhatIsPrintedAndNothingElse)
 
 // A translation broken as a translator might break it: the English catalogue
 // with the club's leave key changed, a map row of 96 columns, the money label
-// pushed into the next print zone, a printed text left out and an entry no
-// screen prints. Each rule finds its own fault, and only those.
+// pushed into the next print zone, a price that is not the Finnish one, the
+// police box's top one cell short, a printed text left out and an entry no
+// screen prints; and a word with digits in it ("Pos1", "F11") that is no
+// number. Each rule finds its own fault, names what would pass, and only those.
 TEST(Language, ABrokenCatalogueFailsTheChecks)
 {
     std::map<std::string, std::string> texts;
@@ -237,13 +241,21 @@ TEST(Language, ABrokenCatalogueFailsTheChecks)
     const std::string leave = " 2 = Mene pois";
     const std::string mapRow = "                                               2 = Nuudelbaariin";
     const std::string money = "   Rahat   : ";
+    const std::string price = " 1 = Palkkaa ruhalo (1000 dollaria)";
+    const std::string policeTop = "  █████████████████       ███████████████      Päivä :";
+    const std::string bar = "Kirjoita ja paina Enter. End = Ctrl+N, F11 = koko näyttö.";
     const std::string dropped = " Hommaa käteistä!";
     const std::string unused = " Tätä tekstiä ei peli tunne";
-    ASSERT_TRUE(texts.count(leave) && texts.count(mapRow) && texts.count(money) &&
-                texts.count(dropped));
+    for (const std::string& id : {leave, mapRow, money, price, policeTop, bar, dropped}) {
+        ASSERT_TRUE(texts.count(id)) << id;
+    }
     texts[leave] = " 3 = Geh weg";
     texts[mapRow] = mapRow.substr(0, 47) + "2 = Zur Nudelbar, wo es die besten Nudeln gibt!!!";
     texts[money] = "   Geld    : Summe in bar ";
+    texts[price] = " 1 = Hire a henchman (100 dollars)";
+    ASSERT_EQ(texts[policeTop], "  ██████████████████      ██████████████       Day :");
+    texts[policeTop] = "  █████████████████       ██████████████       Day :";
+    texts[bar] = "Schreib und drück Enter. Pos1 = Strg+K, F11 = Vollbild.";
     texts.erase(dropped);
     texts[unused] = " Not a text of the game";
     const OwnedCatalogue broken{"de", texts};
@@ -256,17 +268,57 @@ TEST(Language, ABrokenCatalogueFailsTheChecks)
         return rules;
     };
     const auto fit = fitFaults(broken.catalogue(), everyScreen());
-    EXPECT_EQ(
-        found(fit),
-        (Found{{leave,
-                {"the key \"3\", not \"2\"", "not the Finnish text's numbers in the same places"}},
-               {mapRow, {"96 columns, beyond 80"}},
-               {money, {"the number moves to another print zone"}}}))
+    EXPECT_EQ(found(fit),
+              (Found{
+                  {leave,
+                   {"the key \"3\", not \"2\": the entry keeps the key \"2\"",
+                    "the number 3 where the Finnish text has 2: write 2 (1,000 and 1 000 read as "
+                    "1000)"}},
+                  {mapRow, {"96 columns, beyond 80: shorten it by 16"}},
+                  {money,
+                   {"26 characters move the number to another print zone: keep the label under "
+                    "14 characters long, trailing blank included"}},
+                  {price,
+                   {"the number 100 where the Finnish text has 1000: write 1000 (1,000 and 1 000 "
+                    "read as 1000)"}},
+                  {policeTop,
+                   {"the top of the box \"Poliisilaitos\" (\"Police Station\") covers columns 3 "
+                    "to 19, its name row 3 to 20: make it 18 blocks from column 3 to 20"}},
+              }))
         << describe(fit);
     const auto usage = usageFaults(broken.catalogue(), everyScreen());
-    EXPECT_EQ(found(usage), (Found{{dropped, {"printed, and not translated"}},
-                                   {unused, {"no screen prints it, and no front end"}}}))
+    EXPECT_EQ(found(usage),
+              (Found{{dropped, {"printed, and not translated: translate it"}},
+                     {unused,
+                      {"no screen prints it, and no front end: remove the entry (po/check.sh "
+                       "--update marks it #~)"}}}))
         << describe(usage);
+    // The report names the entry by its id and says what passes.
+    const std::string report = describe(fit);
+    EXPECT_NE(report.find("msgid \"" + policeTop + "\"\n  msgstr \"" + texts[policeTop] +
+                          "\"\n  the top of the box"),
+              std::string::npos)
+        << report;
+}
+
+// The map's boxes in every catalogue the build holds: each border is as wide
+// as its name row, so a border left at the Finnish width fails.
+TEST(Language, EveryBoxBorderMatchesItsNameRow)
+{
+    const Sweep& sweep = everyScreen();
+    std::size_t names = 0;
+    for (const std::string& id : sweep.mapRows) names += id.find("█ P") != std::string::npos;
+    EXPECT_EQ(names, 2u) << "the police and the post bank's name rows";
+    const std::string name = "  █ Poliisilaitos █       █ Nuudelbaari █      ";
+    const OwnedCatalogue longer{"xx", {{name, "  █ Polisinrättningen █   █ Nudelbaren █       "}}};
+    const auto faults = fitFaults(longer.catalogue(), sweep);
+    std::set<std::string> borders;
+    for (const Fault& f : faults) borders.insert(f.id);
+    EXPECT_EQ(borders,
+              (std::set<std::string>{
+                  "  █████████████████       ███████████████      Päivä :",
+                  "  █████████████████       ███████████████      1 = Poliisilaitokselle"}))
+        << describe(faults);
 }
 
 // The English game on the screens a player sees most.
@@ -327,9 +379,9 @@ TEST(TranslatedGame, TheCityMap)
         {"sv",
          {
              "                                               ",
-             "  █████████████████████   ██████████████       Dag :     12 ",
-             "  █ Polisinrättningen █   █ Nudelbaren █       ",
-             "  █████████████████████   ██████████████       1 = Till polisinrättningen",
+             "  ██████████████████      ██████████████       Dag :     12 ",
+             "  █ Polisstationen █      █ Nudelbaren █       ",
+             "  ██████████████████      ██████████████       1 = Till polisstationen",
              "                                               ",
              "                                               2 = Till nudelbaren",
              "  ██████████████          ██████████████       ",
@@ -378,7 +430,7 @@ TEST(TranslatedGame, TheClubsHiringCorner)
              " All sorts of henchmen lurk in the shady corners. Slippery Sicilians,",
              " strong Mongols, nimble-fingered Somalis...",
              "",
-             " 1 = Hire a henchman (1000 dollars)",
+             " 1 = Hire a henchman (1,000 dollars)",
              "",
              " 2 = Leave the shady corners",
              "",

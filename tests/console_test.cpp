@@ -17,14 +17,33 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// A console on headless ports whose script closes the input when used up.
+// A console on the headless front end whose script closes the input when
+// used up; each wait is begun and played from the script to its end.
 struct Rig {
     HeadlessDisplay display;
     ManualClock clock;
     ScriptedKeyboard keys{clock};
-    Console con{display, keys, clock};
+    Console con{clock};
 
     Rig() { con.openScreen(); }
+
+    std::string promptLine() { return ruhalo::promptLine(con, keys, display); }
+    void waitKey() { ruhalo::waitKey(con, keys, display); }
+    void pause(Console::Limit limit = Console::Limit::kNone)
+    {
+        ruhalo::pause(con, keys, display, limit);
+    }
+    void waitUntil(milliseconds deadline) { ruhalo::waitUntil(con, keys, display, deadline); }
+    std::optional<std::string> pollKey()
+    {
+        keys.giveAhead(con);
+        return con.pollKey();
+    }
+    void flushKeys()
+    {
+        keys.giveAhead(con);
+        con.flushKeys();
+    }
 
     std::string text(int row) const
     {
@@ -245,7 +264,7 @@ TEST(ConsolePrompt, RejectedLineShowsRedoFromStartAndAsksAgain)
     Rig r;
     r.con.setColor(7);
     r.keys.type("1,2\r1\r");
-    EXPECT_EQ(r.con.promptLine(), "1");
+    EXPECT_EQ(r.promptLine(), "1");
     EXPECT_EQ(r.text(1), "? 1,2");
     EXPECT_EQ(r.text(2), "");
     EXPECT_EQ(r.text(3), "Redo from start");
@@ -258,7 +277,7 @@ TEST(ConsolePrompt, ReturnsLettersAsTypedAndCodePageCharacters)
 {
     Rig r;
     r.keys.type("Tuli \x84\x94\r");  // ä and ö as code page 437 keystrokes
-    EXPECT_EQ(r.con.promptLine(), "Tuli äö");
+    EXPECT_EQ(r.promptLine(), "Tuli äö");
     EXPECT_EQ(r.text(1), "? Tuli äö");
 }
 
@@ -315,7 +334,7 @@ TEST(ConsoleEditor, KeysInBothModes)
         Rig r;
         r.press(c.keys);
         r.keys.type("\r");
-        const std::string got = r.con.promptLine();
+        const std::string got = r.promptLine();
         // Lines starting with a quote come back without it.
         EXPECT_EQ(got, c.line) << c.name;
         EXPECT_EQ(r.display.beeps(), 0) << c.name;
@@ -333,16 +352,13 @@ TEST(ConsoleEditor, TheDisplayIsToldTheLineAndItsPositionAsTheyChange)
     r.keys.typeAhead("ab");
     r.press({"c", ext(key::kLeft), ext(key::kHome), ext(key::kDel), "\x84", ext(key::kUp),
              ext(key::kEnd), "\r"});
-    EXPECT_EQ(r.con.promptLine(),
+    EXPECT_EQ(r.promptLine(),
               "\xc3\xa4"
               "c");
-    ASSERT_FALSE(r.display.edits().empty());
-    EXPECT_EQ(r.display.edits().back(), (Edit{"\xc3\xa4"
-                                              "c",
-                                              2}))
-        << "the end waits for a present";
+    ASSERT_GE(r.display.edits().size(), 2u);
+    EXPECT_EQ(r.display.edits().back(), (Edit{"", 0})) << "the end, with the frame after it";
     r.press({"x"});
-    r.con.waitKey();
+    r.waitKey();
     const std::vector<Edit> told = {
         {"ab", 2},
         {"abc", 3},
@@ -365,7 +381,7 @@ TEST(ConsoleEditor, BeepingKeysLeaveTheLine)
     Rig r;
     r.press({"a", ext(key::kUp), ext(key::kDown), ext(key::kPgUp), ext(key::kPgDn),
              ext(key::altLetterScan('x')), "b", "\r"});
-    EXPECT_EQ(r.con.promptLine(), "ab");
+    EXPECT_EQ(r.promptLine(), "ab");
     EXPECT_EQ(r.display.beeps(), 5);
 }
 
@@ -375,7 +391,7 @@ TEST(ConsoleEditor, TheLineHoldsAtMost255Characters)
     r.keys.type(std::string(254, 'a'));
     r.keys.type("bc");  // c is refused
     r.press({ext(key::kRight), "\t", ext(key::kHome), ext(key::kIns), "d", "\r"});
-    const std::string line = r.con.promptLine();
+    const std::string line = r.promptLine();
     EXPECT_EQ(line.size(), 255u);
     EXPECT_EQ(line.back(), 'b');
     EXPECT_EQ(r.display.beeps(), 4);  // c, Right at the end, Tab, the inserted d
@@ -383,7 +399,7 @@ TEST(ConsoleEditor, TheLineHoldsAtMost255Characters)
     Rig tab;
     tab.keys.type("\"" + std::string(249, 'a'));
     tab.press({"\t", "\r"});  // five blanks fit, the sixth beeps
-    EXPECT_EQ(tab.con.promptLine(), std::string(249, 'a') + std::string(5, ' '));
+    EXPECT_EQ(tab.promptLine(), std::string(249, 'a') + std::string(5, ' '));
     EXPECT_EQ(tab.display.beeps(), 1);
 }
 
@@ -397,7 +413,7 @@ TEST(ConsoleEditor, ALongLineWrapsAndScrollsFromRow28)
     r.con.placeCursor(28, 1);
     r.keys.type(std::string(78, 'a') + std::string(80, 'b') + "cc");
     r.press({ext(key::kHome), "X", "\r"});
-    EXPECT_EQ(r.con.promptLine(), "X" + std::string(77, 'a') + std::string(80, 'b') + "cc");
+    EXPECT_EQ(r.promptLine(), "X" + std::string(77, 'a') + std::string(80, 'b') + "cc");
     // The line took rows 28 and 29 and a third row: one scroll while typing, one at Enter.
     EXPECT_EQ(r.text(26), "? X" + std::string(77, 'a'));
     EXPECT_EQ(r.text(27), std::string(80, 'b'));
@@ -415,7 +431,7 @@ TEST(ConsoleBreak, CtrlCWritesBreakAtTheEndAndEndsAfterOneKey)
     r.keys.type("z");  // during the delay: flushed
     r.keys.wait(milliseconds{600});
     r.keys.type("q");
-    EXPECT_EQ(r.con.promptLine(), "");
+    EXPECT_EQ(r.promptLine(), "");
     EXPECT_EQ(r.text(1), "? ab*Break*");
     EXPECT_EQ(r.text(2), "Hit any key to return to system");
     EXPECT_EQ(r.con.endReason(), Console::EndReason::kProgram);
@@ -427,7 +443,7 @@ TEST(ConsoleBreak, CtrlBreakWritesBreakAtTheEditingPosition)
 {
     Rig r;
     r.press({"a", "b", "c", ext(key::kLeft), ext(key::kLeft), ext(key::kBreak), "q"});
-    r.con.promptLine();
+    r.promptLine();
     EXPECT_EQ(r.text(1), "? a*Break*");
     EXPECT_EQ(r.con.endReason(), Console::EndReason::kProgram);
 }
@@ -438,8 +454,8 @@ TEST(ConsoleKeys, KeyWaitTakesBothCharactersOfAnExtendedKey)
 {
     Rig r;
     r.press({ext(key::kUp)});
-    r.con.waitKey();
-    EXPECT_EQ(r.con.pollKey(), std::nullopt);
+    r.waitKey();
+    EXPECT_EQ(r.pollKey(), std::nullopt);
     EXPECT_EQ(r.con.queued(), 0u);
 }
 
@@ -452,11 +468,11 @@ TEST(ConsoleKeys, APasteFillsTheQueueOnlyToItsCapacityAndLosesNothing)
     r.keys.typeAhead(paste);
     std::string taken;
     while (taken.size() < total) {
-        const std::string key = r.con.pollKey().value_or("");
+        const std::string key = r.pollKey().value_or("");
         ASSERT_FALSE(key.empty()) << "after " << taken.size() << " keys";
-        // The rest stays with the keyboard: the queue holds a bounded number.
+        // The rest waits among the events not yet taken: the queue holds a bounded number.
         EXPECT_LE(r.con.queued(), Console::kQueueCapacity);
-        EXPECT_EQ(r.keys.pending(), total - taken.size() - 1 - r.con.queued());
+        EXPECT_EQ(r.keys.pending() + r.con.untaken(), total - taken.size() - 1 - r.con.queued());
         taken += key;
         if (testing::Test::HasFailure()) break;
     }
@@ -469,12 +485,12 @@ TEST(ConsoleKeys, WaitingKeystrokesEndAKeyWaitAndFlushAtOnce)
     Rig r;
     r.display.keepEveryEdit();
     r.keys.typeAhead("ab");
-    r.con.waitKey();
+    r.waitKey();
     EXPECT_EQ(r.keys.blockingWaits(), 0);
     EXPECT_EQ(r.con.queued(), 1u);
-    r.con.flushKeys();
+    r.flushKeys();
     EXPECT_EQ(r.con.queued(), 0u);
-    r.con.flushKeys();
+    r.flushKeys();
     EXPECT_EQ(r.keys.blockingWaits(), 0);
     EXPECT_FALSE(r.con.ended());
 }
@@ -484,8 +500,8 @@ TEST(ConsoleKeys, PollTakesWaitingKeysWithoutBlocking)
     Rig r;
     r.keys.typeAhead("x");
     r.keys.type("y");  // typed only while the program waits
-    EXPECT_EQ(r.con.pollKey(), "x");
-    EXPECT_EQ(r.con.pollKey(), std::nullopt);
+    EXPECT_EQ(r.pollKey(), "x");
+    EXPECT_EQ(r.pollKey(), std::nullopt);
     EXPECT_EQ(r.keys.blockingWaits(), 0);
 }
 
@@ -493,15 +509,15 @@ TEST(ConsolePause, TheKeyThatEndsAPauseStaysQueued)
 {
     Rig r;
     r.keys.type("1");
-    r.con.pause();
+    r.pause();
     EXPECT_EQ(r.con.queued(), 1u);
     r.keys.type("\r");
-    EXPECT_EQ(r.con.promptLine(), "1");
+    EXPECT_EQ(r.promptLine(), "1");
 
     Rig enter;
     enter.keys.type("\r");
-    enter.con.pause();
-    EXPECT_EQ(enter.con.promptLine(), "");
+    enter.pause();
+    EXPECT_EQ(enter.promptLine(), "");
     EXPECT_FALSE(enter.con.ended());
 }
 
@@ -510,23 +526,23 @@ TEST(ConsolePause, AKeystrokeAlreadyWaitingDoesNotEndIt)
     Rig r;
     r.keys.typeAhead("x");
     r.keys.type("y");
-    r.con.pause();
-    EXPECT_EQ(r.con.pollKey(), "x");
-    EXPECT_EQ(r.con.pollKey(), "y");
+    r.pause();
+    EXPECT_EQ(r.pollKey(), "x");
+    EXPECT_EQ(r.pollKey(), "y");
 }
 
 TEST(ConsolePause, ShiftAloneEndsAPauseButNotAKeyWait)
 {
     Rig r;
     r.keys.press("");
-    r.con.pause();
+    r.pause();
     EXPECT_EQ(r.con.queued(), 0u);
     EXPECT_FALSE(r.con.ended());
 
     Rig wait;
     wait.keys.press("");
     wait.keys.type("k");
-    wait.con.waitKey();
+    wait.waitKey();
     EXPECT_EQ(wait.keys.pending(), 0u);
     EXPECT_FALSE(wait.con.ended());
 }
@@ -535,7 +551,7 @@ TEST(ConsolePause, OneSecondLimitEndsByItself)
 {
     Rig r;
     r.keys.wait(milliseconds{5000});
-    r.con.pause(Console::Limit::kOneSecond);
+    r.pause(Console::Limit::kOneSecond);
     EXPECT_EQ(r.clock.steady(), Console::kOneSecondPause);
     EXPECT_FALSE(r.con.ended());
 }
@@ -545,10 +561,10 @@ TEST(ConsolePause, AKeyEndsTheOneSecondPauseEarlyAndTheKeyWaitAtOnce)
     Rig r;
     r.keys.wait(milliseconds{300});
     r.keys.type("k");
-    r.con.pause(Console::Limit::kOneSecond);
+    r.pause(Console::Limit::kOneSecond);
     EXPECT_EQ(r.clock.steady(), milliseconds{300});
     const int waits = r.keys.blockingWaits();
-    r.con.waitKey();
+    r.waitKey();
     EXPECT_EQ(r.keys.blockingWaits(), waits);
     EXPECT_EQ(r.con.queued(), 0u);
 }
@@ -556,11 +572,11 @@ TEST(ConsolePause, AKeyEndsTheOneSecondPauseEarlyAndTheKeyWaitAtOnce)
 TEST(ConsoleEnd, ClosedInputEndsEveryWait)
 {
     Rig r;
-    r.con.waitKey();
+    r.waitKey();
     EXPECT_EQ(r.con.endReason(), Console::EndReason::kInputClosed);
-    r.con.pause();
-    r.con.waitKey();
-    EXPECT_EQ(r.con.promptLine(), "");
+    r.pause();
+    r.waitKey();
+    EXPECT_EQ(r.promptLine(), "");
 }
 
 // A tap ends the title's frame wait, a key wait and a pause and types nothing;
@@ -569,26 +585,26 @@ TEST(ConsoleTap, EndsWhereAnyKeyWillDoAndIsNothingAtThePrompt)
 {
     Rig frame;
     frame.keys.tap();
-    frame.con.waitUntil(frame.clock.steady() + milliseconds{55});
-    EXPECT_EQ(frame.con.pollKey(), "");  // the title's way out: a press, with no keystroke
-    EXPECT_EQ(frame.con.pollKey(), std::nullopt);
+    frame.waitUntil(frame.clock.steady() + milliseconds{55});
+    EXPECT_EQ(frame.pollKey(), "");  // the title's way out: a press, with no keystroke
+    EXPECT_EQ(frame.pollKey(), std::nullopt);
     EXPECT_EQ(frame.clock.steady(), milliseconds{0});
 
     Rig key;
     key.keys.tap();
     key.keys.type("x");
-    key.con.waitKey();
+    key.waitKey();
     EXPECT_EQ(key.con.queued(), 0u);
-    EXPECT_EQ(key.con.pollKey(), std::nullopt);  // "x" was typed only for a later wait
-    key.con.waitKey();
+    EXPECT_EQ(key.pollKey(), std::nullopt);  // "x" was typed only for a later wait
+    key.waitKey();
     EXPECT_FALSE(key.con.ended());
 
     Rig pause;
     pause.keys.tap();
     pause.keys.type("\r");
-    pause.con.pause();
+    pause.pause();
     EXPECT_EQ(pause.con.queued(), 0u);
-    EXPECT_EQ(pause.con.promptLine(), "");
+    EXPECT_EQ(pause.promptLine(), "");
     EXPECT_FALSE(pause.con.ended());
 
     Rig prompt;
@@ -596,7 +612,7 @@ TEST(ConsoleTap, EndsWhereAnyKeyWillDoAndIsNothingAtThePrompt)
     prompt.keys.type("a");
     prompt.keys.tap();
     prompt.keys.type("\r");
-    EXPECT_EQ(prompt.con.promptLine(), "a");
+    EXPECT_EQ(prompt.promptLine(), "a");
     EXPECT_EQ(prompt.text(1), "? a");
     EXPECT_FALSE(prompt.con.ended());
 }
@@ -610,17 +626,17 @@ TEST(ConsoleWaits, EachWaitIsAnnouncedOnceWithTheGridPresented)
     Rig r;
     r.keys.typeAhead("x");
     r.con.printText("shown");
-    r.con.waitKey();
+    r.waitKey();
     EXPECT_EQ(r.display.waits(), std::vector<Wait>{Wait::kKey});
     EXPECT_EQ(r.display.grid()[0][0].glyph, 's');
 
     r.press({"1,2\r", "ok\r"});
-    EXPECT_EQ(r.con.promptLine(), "ok");
+    EXPECT_EQ(r.promptLine(), "ok");
     r.press({"a"});
     r.keys.wait(milliseconds{2000});
-    r.con.pause();
-    r.con.pause(Console::Limit::kOneSecond);
-    r.con.waitUntil(r.clock.steady() + milliseconds{55});
+    r.pause();
+    r.pause(Console::Limit::kOneSecond);
+    r.waitUntil(r.clock.steady() + milliseconds{55});
     EXPECT_EQ(r.display.waits(),
               (std::vector<Wait>{Wait::kKey, Wait::kLine, Wait::kLine, Wait::kPause,
                                  Wait::kTimedPause, Wait::kFrame}));

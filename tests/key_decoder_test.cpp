@@ -214,9 +214,12 @@ TEST(KeyDecoder, SequencesReadAsTypedAreTheirKeys)
         {"\x1bOz", {kPress}},
         {"\x1b[3", {kPress}},  // cut short
         {"\x1b", {stroke(kEsc)}},
+        // Esc and a letter typed: Esc (the line cleared), then the letter.
         {"\x1b"
          "b",
-         {stroke(extended(altLetterScan('b')))}},
+         {stroke(kEsc), stroke('b')}},
+        {"x\x1bq", {stroke('x'), stroke(kEsc), stroke('q')}},
+        {"\x1bO", {stroke(kEsc), stroke('O')}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(decodeBytes(c.bytes, true), c.events) << testing::PrintToString(c.bytes);

@@ -46,6 +46,34 @@ TEST(Charset, EncodesInTheLocalesSet)
     EXPECT_EQ(Charset{"ISO-8859-1"}.kind(), Charset::Kind::kIconv);
 }
 
+// A locale named but not installed: its name alone says whether the
+// terminal is UTF-8, from the variable LC_CTYPE takes it from.
+TEST(Charset, AMissingLocalesNameTellsUtf8)
+{
+    struct NameCase {
+        std::string lcAll, lcCtype, lang;
+        bool utf8;
+    };
+    const NameCase cases[] = {
+        {"", "", "sv_FI.UTF-8", true},
+        {"", "", "de_DE.utf8", true},
+        {"", "", "fi_FI.UTF-8@euro", true},
+        {"", "", "sv_FI", false},
+        {"", "", "sv_FI.ISO-8859-1", false},
+        {"", "", "C", false},
+        {"", "", "", false},
+        {"sv_FI.ISO-8859-15", "", "sv_FI.UTF-8", false},  // LC_ALL wins
+        {"", "de_DE.UTF-8", "C", true},
+        {"", "POSIX", "fi_FI.UTF-8", false},
+        {"xx_XX.Utf-8", "C", "C", true},
+    };
+    for (const NameCase& c : cases) {
+        EXPECT_EQ(namesUtf8(ctypeName(c.lcAll, c.lcCtype, c.lang)), c.utf8)
+            << "LC_ALL=" << c.lcAll << " LC_CTYPE=" << c.lcCtype << " LANG=" << c.lang;
+    }
+    EXPECT_EQ(codesetOfName("sv_FI.UTF-8@euro"), "UTF-8");
+}
+
 TEST(Charset, DecodesTypedLines)
 {
     EXPECT_EQ(Charset{"ISO-8859-1"}.decode("p\xe4iv\xe4"), "päivä");
@@ -97,7 +125,8 @@ Played play(std::string_view input, std::string_view codeset = "UTF-8",
     {
         PlainFrontEnd frontEnd{in[0], ::fileno(out), -1, Charset{codeset}};
         FixedTimeClock clock;
-        played.status = runRuhalo(frontEnd, frontEnd, clock, {.catalogue = catalogue});
+        Machine game{clock, {.catalogue = catalogue}};
+        played.status = frontEnd.run(game);
         frontEnd.finish();
     }
     ::close(in[0]);
@@ -221,14 +250,14 @@ TEST(PlainGame, TheTranslatedGamesThroughAPipe)
          {
              "Roruvod - maffiabossens managerspel\n",
              "(Enter) \n\nDu har just börjat ett nytt Roruvod-spel! Woohoo!\n",
-             "(Enter) \n\nDag : 1\n1 = Till polisinrättningen\n",
+             "(Enter) \n\nDag : 1\n1 = Till polisstationen\n",
              "\n3 = Till Markus bar\n",
              "\nQ = Avsluta\nKassa : 1500\nHejdukar: 0\nInkomstkällor : 0\n",
              "? \n\nDu kommer till skumraskgängets favoritställe, Mafiosoklubben...\n"
              "1 = Anställ hejdukar\n2 = Gå därifrån\n? ",
              "\n\nStadskartan\n? \n\nStadskartan\nHejdukar: 1\n? \n\nStadskartan\nHejdukar: 2\n"
              "? \n\nDag : 2\n"
-             "Fiende-Donen har setts i trakten! Någon hejduk\nkan vara död!!\n"
+             "Fiende-Donen har setts i trakten! En och annan hejduk\nkan ha stupat!!\n"
              "Om du har inkomstkällor har du fått pengar.\n"
              "Ficktjuvarna kommer med 50 dollar till dig.\n(Enter) ",
              "\n\nStadskartan\nDag : 2\nKassa : 1550\nHejdukar: 1\n? \n\nStadskartan\n? ",

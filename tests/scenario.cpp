@@ -26,7 +26,7 @@ void Scenario::settle()
     for (;;) {
         runToWait(game_, next_, trace);
         showFrame(display_, console_.takeFrame());
-        if (!next_ || !console_.waiting() || !keyboard_.settle(console_)) break;
+        if (!next_ || !console_.waiting() || !keyboard_.settle(console_, &display_)) break;
     }
     showFrame(display_, console_.takeFrame());
 }

@@ -66,6 +66,56 @@ TEST(ScreenRenderer, TheShortestMoveBetweenChangedCells)
               "\x1b[5;10Ha..b\x1b[31Gc\x1b[7dd\x1b[3Ce");
 }
 
+// The moves of the description: the same changes as above on a terminal
+// without hpa and vpa (vt100), and on one whose own cup is its only move and
+// that takes no attributes (vt52), with no ECMA-48 byte at all.
+TEST(ScreenRenderer, OnlyTheMovesTheDescriptionHas)
+{
+    CursorCaps noColumnOrRow = kCaps;
+    noColumnOrRow.ansiRow = noColumnOrRow.ansiColumn = false;
+    CursorCaps ownMoves = kCaps;
+    ownMoves.ansiAbsolute = ownMoves.ansiRow = ownMoves.ansiColumn = false;
+    ownMoves.ansiRelative = ownMoves.ansiAttributes = false;
+    ownMoves.clear = "<clear>";
+    for (int row = 1; row <= kRows; ++row) {
+        for (int col = 1; col <= kCols; ++col) {
+            ownMoves.cup.push_back("<" + std::to_string(row) + "," + std::to_string(col) + ">");
+        }
+    }
+    const struct {
+        const char* name;
+        CursorCaps caps;
+        const char* expected;
+    } cases[] = {
+        {"ECMA-48", kCaps, "\x1b[5;10Ha..b\x1b[31Gc\x1b[7dd\x1b[3Ce"},
+        {"no hpa, no vpa", noColumnOrRow, "\x1b[5;10Ha..b\x1b[17Cc\x1b[2Bd\x1b[3Ce"},
+        {"its own cup only", ownMoves, "<5,10>a..b<5,31>c<7,32>d<7,36>e"},
+    };
+    for (const auto& c : cases) {
+        ScreenRenderer renderer{ColourMode::kMono, c.caps};
+        Grid grid = gridOf('.', 7);
+        grid[6][34] = Cell{'o', 14};
+        const std::string first = renderer.update(grid, std::nullopt, kFull);
+        EXPECT_EQ(first.rfind(c.caps.clear, 0), 0u) << c.name;
+        grid[4][9] = Cell{'a', 7};
+        grid[4][12] = Cell{'b', 7};
+        grid[4][30] = Cell{'c', 7};
+        grid[6][31] = Cell{'d', 7};
+        grid[6][35] = Cell{'e', 7};
+        EXPECT_EQ(renderer.update(grid, CursorMark{28, 3, false, 7}, kFull)
+                      .substr(0, std::string{c.expected}.size()),
+                  c.expected)
+            << c.name;
+        if (!c.caps.ansiAbsolute) {
+            EXPECT_EQ(first.find('\x1b'), std::string::npos) << c.name;
+            EXPECT_EQ(renderer.update(grid, CursorMark{28, 3, false, 7}, kFull), "") << c.name;
+            grid[27][4] = Cell{'f', 7};
+            EXPECT_EQ(renderer.update(grid, CursorMark{28, 3, false, 7}, kFull), "..f\b\b\b")
+                << c.name;
+        }
+    }
+}
+
 TEST(ScreenRenderer, LineFeedsAndBackspacesWhereTheTerminalLeavesThemAlone)
 {
     CursorCaps caps = kCaps;

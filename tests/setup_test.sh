@@ -13,6 +13,8 @@
 #   test_takes_all   `make test` installs every package of every command
 #   readme_names_them  the README's table names each command's packages as
 #                    scripts/packages.txt lists them
+#   usage_errors     an empty, unknown or missing command (and `make setup
+#                    SETUP=`) is a usage error: status 2, one line, nothing run
 # Usage: setup_test.sh CASE SOURCE_DIR
 set -euo pipefail
 
@@ -138,6 +140,36 @@ readme_names_them)
             fail "the README says make $command takes in: $(echo $takes); scripts/packages.txt: $(echo $listed)"
     done
     echo "the README names every command's packages"
+    ;;
+usage_errors)
+    # Each row: the arguments, separated by "|" ('' an empty argument).
+    while IFS= read -r row; do
+        IFS='|' read -r -a args <<<"$row"
+        [ "$row" = "<none>" ] && args=()
+        for i in "${!args[@]}"; do [ "${args[$i]}" = "''" ] && args[$i]=; done
+        status=0
+        INSTALLED="" run_setup "${args[@]}" >"$tmp/out" 2>"$tmp/err" || status=$?
+        [ "$status" = 2 ] || fail "setup.sh with [$row]: status $status, not 2"
+        [ "$(wc -l <"$tmp/err")" = 1 ] || fail "setup.sh with [$row] said: $(cat "$tmp/err")"
+        [ ! -s "$tmp/out" ] || fail "setup.sh with [$row] wrote: $(cat "$tmp/out")"
+        [ ! -e "$tmp/calls" ] || fail "setup.sh with [$row] called: $(cat "$tmp/calls")"
+    done <<'ROWS'
+''
+nosuch
+--dry-run|''
+--list|''
+--dry-run|nosuch
+--dry-run
+<none>
+play|window
+ROWS
+    # The Makefile passes SETUP as one argument, empty too.
+    ln -s "$(command -v make)" "$bin/make"
+    status=0
+    env -i PATH="$bin" make -s -C "$source" setup SETUP= >"$tmp/out" 2>&1 || status=$?
+    [ "$status" = 2 ] || fail "make setup SETUP=: status $status"
+    grep -q "usage: setup.sh" "$tmp/out" || fail "make setup SETUP= said: $(cat "$tmp/out")"
+    echo "usage errors: an empty, unknown or missing command, and make setup SETUP="
     ;;
 *)
     fail "no case $case_name"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,7 +74,7 @@ TEST(Snapshot, DamagedOrForeignTextIsRefused)
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"empty", ""},
         {"another program", "{\"money\":1500}"},
-        {"another version", replaced("ruhalo-snapshot 1", "ruhalo-snapshot 2")},
+        {"another version", replaced("ruhalo-snapshot 2", "ruhalo-snapshot 3")},
         {"cut short", good.substr(0, good.size() / 2)},
         {"last line unended", good.substr(0, good.size() - 1)},
         {"a field missing", replaced("money=1500\n", "")},
@@ -99,6 +100,16 @@ TEST(Snapshot, DamagedOrForeignTextIsRefused)
         {"colour out of range", replaced("color=15", "color=16")},
         {"a bad escape", replaced("choice=1", "choice=%4")},
         {"a raw blank", replaced("choice=1", "choice=1 2")},
+        {"a grid row short", replaced("grid=~80._", "grid=~79._")},
+        {"a grid row long", replaced("grid=~80._", "grid=~81._")},
+        {"a colour no cell has", replaced("grid=~80._", "grid=^g~80._")},
+        {"a cursor off the grid", replaced("cursor=1,1", "cursor=31,1")},
+        {"a wait no console has", replaced("wait=0,", "wait=9,")},
+        {"a prompt without its line", replaced("wait=0,", "wait=1,")},
+        {"a queued key of three bytes", replaced("queue=", "queue=abc")},
+        {"an event of no kind", replaced("inbox=", "inbox=Xa")},
+        {"a text of no role", replaced("reading=", "reading=9x")},
+        {"a menu told with a short name", replaced("told=", "told=12ab")},
     };
     for (const auto& [name, text] : cases) {
         Ports b;
@@ -112,98 +123,146 @@ TEST(Snapshot, DamagedOrForeignTextIsRefused)
     EXPECT_EQ(restoreSnapshot(b.game, good), HotelLobby);
 }
 
-// What a run keeps, each snapshot's screen beside it (empty: nothing to come back to).
+// A machine on the headless front end whose script leaves it waiting once used up.
 struct Kept {
-    std::vector<std::string> snapshots;
-    Keep keep()
+    HeadlessDisplay display;
+    ManualClock clock;
+    ScriptedKeyboard keys{clock};
+    std::unique_ptr<Machine> machine;
+
+    explicit Kept(std::string_view snapshot = {}, int hundredths = 0)
     {
-        return [this](std::string_view snapshot) { snapshots.emplace_back(snapshot); };
+        keys.setStepping(true);
+        clock.setHundredths(hundredths);
+        machine = std::make_unique<Machine>(clock,
+                                            RunOptions{.catalogue = nullptr, .snapshot = snapshot});
     }
-    std::string screenOf(std::size_t i) const
+    // Plays the keys from where the game waits (the first call starts it).
+    Kept& play(std::string_view typed)
     {
-        const std::string& text = snapshots.at(i);
+        keys.type(typed);
+        if (!started_) {
+            started_ = true;
+            showFrame(display, machine->start());
+        }
+        for (std::vector<Event> events = keys.next(std::nullopt); !events.empty();
+             events = keys.next(std::nullopt)) {
+            showFrame(display, machine->step(events));
+        }
+        return *this;
+    }
+    std::string screen() const
+    {
+        const std::string text = machine->snapshot();
         const auto at = text.find("\nscreen=");
         return at == std::string::npos ? "" : text.substr(at + 8, text.find('\n', at + 1) - at - 8);
     }
-    std::string lastScreen() const { return screenOf(snapshots.size() - 1); }
+
+private:
+    bool started_ = false;
 };
 
-// One run to the map through two hidden hires keeps the introduction, then
-// the map at each prompt; a second run from the map's last one shows the same
-// map, and a damaged one is dropped and starts at the title.
-TEST(Snapshot, ARunStartedFromOneComesBackAtItsScreen)
+// A game is kept at its wait: one started from the snapshot shows the same
+// screen and tells it whole, and the same keys take both to the same place.
+// A damaged snapshot is refused and a new game starts at the title.
+TEST(Snapshot, AGameStartedFromOneComesBackAtItsWait)
 {
-    Kept kept;
-    Ports first;
-    first.keys.type("x\rtuli miehet\rtuli miehet\r6\r2\r");
-    runRuhalo(first.display, first.keys, first.clock, {.keep = kept.keep()});
-    ASSERT_GE(kept.snapshots.size(), 2u);
-    EXPECT_EQ(kept.screenOf(0), "IntroScreen");  // the title is no point to come back to
-    ASSERT_EQ(kept.lastScreen(), "CityMap");
-    const std::string atMap = kept.snapshots.back();
+    Kept first;
+    first.play("x\rtuli miehet\rtuli miehet\r6\r2\r");
+    ASSERT_EQ(first.screen(), "CityMap");
+    const std::string atMap = first.machine->snapshot();
     EXPECT_NE(atMap.find("henchmen=2\n"), std::string::npos) << atMap;
 
-    Kept again;
-    Ports second;
-    runRuhalo(second.display, second.keys, second.clock, {.snapshot = atMap, .keep = again.keep()});
-    EXPECT_EQ(again.snapshots, std::vector<std::string>{atMap});
+    Kept second{atMap};
+    second.play("");
+    EXPECT_FALSE(second.machine->refused());
     EXPECT_EQ(second.display.dump(), first.display.dump());
     EXPECT_EQ(second.display.colors(3), first.display.colors(3));
     EXPECT_EQ(second.display.waits(), std::vector<Wait>{Wait::kLine});
+    EXPECT_EQ(second.display.said().lines, spokenList(first.display.reading()));
+    EXPECT_EQ(second.machine->snapshot(), atMap);
+    first.play("6\r1\r");
+    second.play("6\r1\r");
+    EXPECT_EQ(second.display.dump(), first.display.dump());
+    EXPECT_EQ(second.machine->snapshot(), first.machine->snapshot());
 
     for (const std::string& damaged :
          {atMap.substr(0, 100), atMap + std::string(kSnapshotLimit, 'x')}) {
-        Kept dropped;
-        Ports third;
-        runRuhalo(third.display, third.keys, third.clock,
-                  {.snapshot = damaged, .keep = dropped.keep()});
-        ASSERT_FALSE(dropped.snapshots.empty());
-        EXPECT_EQ(dropped.snapshots[0], "") << "the damaged snapshot is dropped";
-        EXPECT_NE(third.display.waits().front(), Wait::kLine) << "a new game, from the title";
+        Kept third{damaged};
+        third.play("");
+        EXPECT_TRUE(third.machine->refused());
+        EXPECT_EQ(third.display.waits().front(), Wait::kFrame) << "a new game, from the title";
     }
 }
 
-// Once the day is drawn its news is kept: a run from there, with the clock
-// elsewhere, shows the same news and comes to the same map. A farewell keeps
-// nothing to come back to.
-TEST(Snapshot, TheDaysNewsIsKeptOnceDrawn)
+// The first form of the snapshot, a screen's start, is still read: the game
+// goes on from that screen's start.
+TEST(Snapshot, TheFirstFormStartsAtItsScreen)
 {
-    for (int hundredths : {0, 1234567, 4529678, 8000000}) {
-        Kept kept;
-        Ports first;
-        first.clock.setHundredths(hundredths);
-        first.keys.type("x\rtuli miehet\rtuli miehet\r8\r");
-        runRuhalo(first.display, first.keys, first.clock, {.keep = kept.keep()});
-        const std::string news = kept.lastScreen();
-        EXPECT_TRUE(news.size() > 4 && news.substr(news.size() - 4) == "News") << news;
-        EXPECT_NE(kept.snapshots.back().find("day=2\n"), std::string::npos);
+    Kept first;
+    first.play("x\rtuli miehet\r");
+    const std::string now = first.machine->snapshot();
+    std::string old = "ruhalo-snapshot 1\n" + now.substr(now.find('\n') + 1);
+    old.erase(old.find("grid="));
+    Kept second{old};
+    second.play("");
+    EXPECT_FALSE(second.machine->refused());
+    EXPECT_EQ(second.screen(), "CityMap");
+    EXPECT_EQ(second.display.dump(), first.display.dump());
+    EXPECT_EQ(second.display.said().lines, first.display.said().lines.empty()
+                                               ? second.display.said().lines
+                                               : spokenList(first.display.reading()));
+}
 
-        for (int elsewhere : {hundredths + 1, hundredths + 777}) {
-            Kept again;
-            Ports second;
-            second.clock.setHundredths(elsewhere);
-            runRuhalo(second.display, second.keys, second.clock,
-                      {.snapshot = kept.snapshots.back(), .keep = again.keep()});
-            EXPECT_EQ(second.display.dump(), first.display.dump()) << news;
+// Once drawn, the day's news, a blow of the dog fight and the bank job's
+// outcome are kept: a game from there, with the clock elsewhere, shows the
+// same and goes on the same. A farewell leaves nothing to come back to.
+TEST(Snapshot, ADrawnOutcomeIsKept)
+{
+    struct Case {
+        const char* name;
+        std::string keys;
+    };
+    const std::string start = "x\rtuli miehet\rtuli miehet\r";
+    const std::string rich = start + "tuli vesi\rtuli vesi\rtuli vesi\r";
+    const Case cases[] = {
+        {"the news", start + "8\r"},
+        {"a blow of the fight", rich + "7\r2\r1\r\r7\r1\r1\r1\r"},
+        {"the next blow", rich + "7\r2\r1\r\r7\r1\r1\r1\r\r1\r"},
+    };
+    for (int hundredths : {0, 1234567, 4529678}) {
+        for (const Case& c : cases) {
+            Kept first{{}, hundredths};
+            first.play(c.keys);
+            const std::string kept = first.machine->snapshot();
+            for (int elsewhere : {hundredths + 1, hundredths + 777}) {
+                Kept second{kept, elsewhere};
+                second.play("");
+                EXPECT_EQ(second.display.dump(), first.display.dump()) << c.name;
+                Kept third{kept, elsewhere};
+                third.play("\r");
+                Kept again{kept, hundredths};
+                again.play("\r");
+                EXPECT_EQ(third.machine->game().state.money, again.machine->game().state.money)
+                    << c.name;
+                EXPECT_EQ(third.machine->game().state.dogHp, again.machine->game().state.dogHp)
+                    << c.name;
+            }
         }
     }
 
-    Kept kept;
-    Ports quitting;
-    quitting.keys.type("x\rq\r\r");
-    runRuhalo(quitting.display, quitting.keys, quitting.clock, {.keep = kept.keep()});
-    ASSERT_FALSE(kept.snapshots.empty());
-    EXPECT_EQ(kept.snapshots.back(), "");
+    Kept quitting;
+    quitting.play("x\rq\r\r");
+    EXPECT_TRUE(quitting.machine->over());
+    EXPECT_EQ(quitting.machine->snapshot(), "");
 }
 
-// What keeps the game passes the typed line on to the display it wraps.
+// The typed line reaches the display as it changes.
 TEST(Snapshot, TheTypedLineReachesTheDisplay)
 {
-    Kept kept;
-    Ports run;
+    Kept run;
     run.display.keepEveryEdit();
-    run.keys.type("x\r\r12");
-    runRuhalo(run.display, run.keys, run.clock, {.keep = kept.keep()});
+    run.play("x\r\r12");
     const std::vector<HeadlessDisplay::Edit> told = {{"1", 1}, {"12", 2}};
     EXPECT_EQ(run.display.edits(), told);
 }

@@ -1,5 +1,6 @@
 # What the window's Xvfb tests share; sourced, after `build` and `work` are set.
-#   start_xvfb WxH          a screen of its own (SKIP, status 77, where Xvfb cannot start)
+#   start_xvfb WxH [DEPTH]  a screen of its own, 24 bits deep unless told (SKIP,
+#                           status 77, where Xvfb cannot start)
 #   close_window TENTHS     asks the window to close as a window manager would and
 #                           waits up to TENTHS tenths of a second for the program;
 #                           its exit status is then in $status
@@ -18,8 +19,9 @@ fail() {
 
 start_xvfb() {
     # Xvfb picks a free display and writes its number once it accepts clients.
+    rm -f "$work/display"
     exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$1x${2:-24}" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     exec 3>&-
     for _ in $(seq 100); do

@@ -159,11 +159,12 @@ std::vector<Event> ScriptedKeyboard::next(std::optional<std::chrono::millisecond
     }
 }
 
-bool ScriptedKeyboard::settle(Console& console)
+bool ScriptedKeyboard::settle(Console& console, Display* shown)
 {
     for (;;) {
         giveAhead(console);
         if (console.settle()) return true;
+        if (shown) showFrame(*shown, console.takeFrame());
         const std::vector<Event> events = next(console.deadline());
         if (events.empty()) return false;
         for (const Event& event : events) console.give(event);
@@ -186,7 +187,7 @@ namespace {
 
 bool played(Console& console, ScriptedKeyboard& keys, Display& display)
 {
-    const bool ended = keys.settle(console);
+    const bool ended = keys.settle(console, &display);
     showFrame(display, console.takeFrame());
     return ended;
 }

@@ -141,8 +141,9 @@ public:
     std::vector<Event> next(std::optional<std::chrono::milliseconds> deadline);
     // The console's wait, played from the script until it ends (or the game
     // does); in stepping mode false when the script is used up first. Each
-    // time the console needs more than it has counts as a blocking wait.
-    bool settle(Console& console);
+    // time the console needs more than it has counts as a blocking wait, and
+    // `shown` is shown the frame then.
+    bool settle(Console& console, Display* shown = nullptr);
 
     int blockingWaits() const { return blockingWaits_; }
     std::size_t pending() const { return script_.size(); }  // items not yet delivered

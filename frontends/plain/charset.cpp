@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cerrno>
+#include <clocale>
+#include <cstdlib>
 #include <cstring>
 
 #include "console/cp437.hpp"
@@ -89,9 +91,43 @@ std::string_view asciiOf(char32_t ch)
     return "?";
 }
 
+std::string_view codesetOfName(std::string_view locale)
+{
+    const std::size_t dot = locale.find('.');
+    if (dot == std::string_view::npos) return {};
+    const std::string_view codeset = locale.substr(dot + 1);
+    return codeset.substr(0, codeset.find('@'));
+}
+
+std::string_view ctypeName(std::string_view lcAll, std::string_view lcCtype, std::string_view lang)
+{
+    return !lcAll.empty() ? lcAll : !lcCtype.empty() ? lcCtype : lang;
+}
+
+bool namesUtf8(std::string_view locale)
+{
+    const std::string_view codeset = codesetOfName(locale);
+    return sameName(codeset, "UTF-8") || sameName(codeset, "UTF8");
+}
+
 Charset Charset::ofLocale()
 {
     return Charset{nl_langinfo(CODESET)};
+}
+
+Charset Charset::ofEnvironment()
+{
+    if (std::setlocale(LC_CTYPE, "") == nullptr) {
+        const auto variable = [](const char* name) {
+            const char* value = std::getenv(name);
+            return value ? std::string_view{value} : std::string_view{};
+        };
+        if (namesUtf8(ctypeName(variable("LC_ALL"), variable("LC_CTYPE"), variable("LANG")))) {
+            std::setlocale(LC_CTYPE, "C.UTF-8");
+            return Charset{"UTF-8"};
+        }
+    }
+    return ofLocale();
 }
 
 Charset::Charset(std::string_view codeset) : out_(kNone), in_(kNone)

@@ -14,12 +14,25 @@ namespace ruhalo::plain {
 // a, Ö is O), a close stand-in for the rest (½ is 1/2, ─ is -), "?" when none.
 std::string_view asciiOf(char32_t ch);
 
+// The character set a locale's name carries ("sv_FI.UTF-8@euro" is "UTF-8"),
+// empty when it names none.
+std::string_view codesetOfName(std::string_view locale);
+// The locale name LC_CTYPE takes from the environment: the first of LC_ALL,
+// LC_CTYPE and LANG that is set and not empty.
+std::string_view ctypeName(std::string_view lcAll, std::string_view lcCtype, std::string_view lang);
+// Whether a name whose locale is missing still promises a UTF-8 terminal.
+bool namesUtf8(std::string_view locale);
+
 class Charset {
 public:
     enum class Kind { kUtf8, kAscii, kIconv };
 
     // The set named by nl_langinfo(CODESET), as the program's locale has it.
     static Charset ofLocale();
+    // Sets LC_CTYPE from the environment and gives its set. A locale that is
+    // named but not installed (setlocale fails) and whose name says UTF-8
+    // gets C.UTF-8 in its place: the terminal is UTF-8, as tmux and less take it.
+    static Charset ofEnvironment();
     explicit Charset(std::string_view codeset);  // "UTF-8", "ANSI_X3.4-1968", "ISO-8859-1"
     ~Charset();
     Charset(Charset&& other) noexcept;

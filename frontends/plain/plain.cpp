@@ -71,6 +71,14 @@ bool isRepeatRequest(std::string_view line)
 // however its keys move about; the rest is refused.
 constexpr std::size_t kLineKeys = 2048;
 
+// A terminal that has hung up (the other side closed, SIGHUP ignored) fails
+// reads and writes with EIO: the end of the input, as in the full-screen
+// game, not an error.
+bool hungUp(bool terminal, int error)
+{
+    return terminal && error == EIO;
+}
+
 }  // namespace
 
 PlainFrontEnd::PlainFrontEnd(int in, int out, int interrupts, Charset charset, bool bell)
@@ -80,7 +88,8 @@ PlainFrontEnd::PlainFrontEnd(int in, int out, int interrupts, Charset charset, b
       charset_(std::move(charset)),
       bell_(bell),
       inputIsTerminal_(::isatty(in) == 1),
-      echoEndsLine_(inputIsTerminal_ && ::isatty(out) == 1),
+      outputIsTerminal_(::isatty(out) == 1),
+      echoEndsLine_(inputIsTerminal_ && outputIsTerminal_),
       transcript_(inputIsTerminal_ && !echoEndsLine_)
 {
     decoder_.readSequences();
@@ -159,8 +168,9 @@ std::vector<Event> PlainFrontEnd::next(Machine& machine, const Frame& frame)
         drain();
         while (repeated(machine)) {
         }
-        // A terminal's lines go as they come; a pipe's wait in the pipe
-        // until the game has taken the last.
+        // A terminal's lines go as they come, all there is at once (a line
+        // typed before a pause began does not end it); a pipe's wait in the
+        // pipe until the game has taken the last.
         const bool room = inputIsTerminal_ || machine.untaken() == 0;
         if (room && !items_.empty()) {
             std::vector<Event> events;
@@ -174,7 +184,7 @@ std::vector<Event> PlainFrontEnd::next(Machine& machine, const Frame& frame)
                 }
                 if (echoedNow) transcript_.lineEnded();
                 events.push_back(Event::line(std::move(item.keys), item.refused));
-            } while (inputIsTerminal_ && !items_.empty() && items_.front().interrupt);
+            } while (inputIsTerminal_ && !items_.empty());
             return events;
         }
         if (eof_ && items_.empty() && machine.untaken() == 0) {
@@ -206,7 +216,7 @@ void PlainFrontEnd::write(std::string_view bytes)
             ::poll(&p, 1, -1);
         } else {
             // The game ends; a reader that went away (EPIPE) is no error.
-            if (n < 0 && errno != EPIPE) writeError_ = errno;
+            if (n < 0 && errno != EPIPE && !hungUp(outputIsTerminal_, errno)) writeError_ = errno;
             outputClosed_ = true;
         }
     }
@@ -246,7 +256,7 @@ void PlainFrontEnd::readInput()
     if (n <= 0) {
         // The end of the input, or an error (reported as the program ends): a
         // last line without its line end still counts.
-        if (n < 0) readError_ = errno;
+        if (n < 0 && !hungUp(inputIsTerminal_, errno)) readError_ = errno;
         eof_ = true;
         if (typingStarted_) endLine();
         return;
@@ -334,17 +344,19 @@ void PlainFrontEnd::drain()
 
 int runPlain(const Catalogue* catalogue, PlainOptions options)
 {
-    std::setlocale(LC_CTYPE, "");
-    Charset charset = Charset::ofLocale();
+    Charset charset = Charset::ofEnvironment();
 
     int pipeEnds[2] = {-1, -1};
-    if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) == 0) {
-        interruptWriter = pipeEnds[1];
-        struct sigaction action {};
-        action.sa_handler = onInterrupt;
-        sigemptyset(&action.sa_mask);
-        ::sigaction(SIGINT, &action, nullptr);
+    if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        // Without it Ctrl+C would end the program instead of the game's break.
+        reportStreamError("ruhalo", "cannot wait for Ctrl+C", errno);
+        return 1;
     }
+    interruptWriter = pipeEnds[1];
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, nullptr);
     // A reader that has gone away is the end of the game, not a death.
     std::signal(SIGPIPE, SIG_IGN);
 

@@ -53,7 +53,7 @@ public:
 private:
     struct Item {
         bool interrupt = false;
-        std::string keys;     // the keystrokes typed in the line (code page 437 codes)
+        std::string keys;      // the keystrokes typed in the line (code page 437 codes)
         bool refused = false;  // a key in it was refused: one beyond the most kept, an unknown key
     };
 
@@ -79,6 +79,7 @@ private:
     Charset charset_;
     bool bell_;
     bool inputIsTerminal_;
+    bool outputIsTerminal_;
     bool echoEndsLine_;  // the terminal's echo of Enter ends the prompt's line
 
     Transcript transcript_;

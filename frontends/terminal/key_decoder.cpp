@@ -99,6 +99,7 @@ void KeyDecoder::defineCode(int code, std::string keystroke)
 
 void KeyDecoder::readSequences()
 {
+    asTyped_ = true;
     for (const KeySequences& key : keySequences()) {
         const std::string& keystroke = key.code != 0 ? codes_[key.code] : key.keystroke;
         for (std::string_view sequence : key.sequences) {
@@ -136,7 +137,9 @@ void KeyDecoder::feed(int code, std::vector<KeyEvent>& out)
                 return;
             }
             sequence_.clear();
-            if (isLetter(code)) {
+            // Typed as it comes (plain text), Esc and a letter are those two
+            // keys: the line editor's Esc, then the letter.
+            if (isLetter(code) && !asTyped_) {
                 // Alt with a letter: the terminal sends Esc and the letter together.
                 out.push_back(stroke(key::extended(key::altLetterScan(static_cast<char>(code)))));
                 return;
@@ -257,8 +260,13 @@ void KeyDecoder::idle(std::vector<KeyEvent>& out)
             out.push_back(stroke(key::kEsc));
             break;
         case State::kSs3:
-            // Esc and O with nothing after it: Alt with O.
-            out.push_back(stroke(key::extended(key::altLetterScan('o'))));
+            // Esc and O with nothing after it: Alt with O, or as typed Esc and O.
+            if (asTyped_) {
+                out.push_back(stroke(key::kEsc));
+                out.push_back(stroke('O'));
+            } else {
+                out.push_back(stroke(key::extended(key::altLetterScan('o'))));
+            }
             break;
         case State::kCsi:
         case State::kCsiBracket:

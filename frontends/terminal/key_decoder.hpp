@@ -43,7 +43,8 @@ public:
     void defineCode(int code, std::string keystroke);
 
     // Input that no terminal library has translated (plain text): the escape
-    // sequences of keySequences() are their keys; any other is a press.
+    // sequences of keySequences() are their keys; any other is a press. Esc
+    // and a character that begins no sequence are Esc, then the character.
     void readSequences();
 
     // One value from wgetch. Events are appended to `out`.
@@ -73,6 +74,7 @@ private:
     std::string bytes_;  // the character being assembled
     std::size_t need_ = 0;
     bool sequenceBody_ = false;  // an escape sequence's parameters have begun
+    bool asTyped_ = false;       // readSequences: no Alt with a letter
 };
 
 }  // namespace ruhalo::term

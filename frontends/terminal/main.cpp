@@ -1,6 +1,7 @@
 // The terminal program: builds the ports on the terminal and runs the game;
 // with --plain, or where the terminal cannot place the cursor (TERM=dumb, a
 // hard-copy or cursorless type), the game as plain lines instead.
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -21,13 +22,15 @@ using ruhalo::N_;
 // the options stay as they are.
 constexpr std::string_view kUsage = N_("käyttö: ruhalo [--plain] [--bell] | --help | --version\n");
 constexpr std::string_view kHelp =
-    // TRANSLATORS: "ruhalo --help" after the usage line, lines of at most 80 columns;
-    // the options stay as they are, and the first lines tell how to ask for the
-    // other languages (LANGUAGE=en English, LANGUAGE=sv Swedish, LANGUAGE=fi Finnish).
+    // TRANSLATORS: "ruhalo --help" after the usage line, lines of at most 80 columns.
+    // The program follows it with a line for each other language the build has
+    // ("  LANGUAGE=sv ruhalo   på svenska"), then the options.
     N_("Roruvod, pieni manageripeli mafiapomosta, suomeksi, 80x30 merkin\n"
-       "tekstiruudulla tässä päätteessä (englanniksi: LANGUAGE=en ruhalo,\n"
-       "ruotsiksi: LANGUAGE=sv ruhalo).\n"
-       "\n"
+       "tekstiruudulla tässä päätteessä. Muilla kielillä:\n");
+constexpr std::string_view kOptions =
+    // TRANSLATORS: the options of "ruhalo --help", lines of at most 80 columns;
+    // the options stay as they are.
+    N_("\n"
        "  --plain    peli pelkkinä tekstiriveinä: ruudunlukijoille, pistenäytöille,\n"
        "             tyhmille päätteille, putkille ja skripteille (myös TERM=dumb ja\n"
        "             päätteet, jotka eivät osaa siirtää kohdistinta, valitsevat sen);\n"
@@ -38,11 +41,18 @@ constexpr std::string_view kHelp =
        "             muuten ei saa sitä (INSIDE_EMACS on asetettu)\n"
        "  --help     tämä teksti\n"
        "  --version  versio\n");
+// TRANSLATORS: also the help's name of this catalogue's language, after
+// "LANGUAGE=<code> ruhalo".
+constexpr std::string_view kLanguageName = N_("suomeksi");
 
+// In the locale's character set, as plain text writes it (ISO-8859-1's
+// letters, ASCII transliterated in the C locale).
 void write(std::FILE* to, const ruhalo::Catalogue* catalogue, std::string_view text)
 {
-    const std::string_view translated = ruhalo::translate(catalogue, text);
-    std::fwrite(translated.data(), 1, translated.size(), to);
+    std::setlocale(LC_CTYPE, "");
+    const std::string encoded =
+        ruhalo::plain::Charset::ofLocale().encode(ruhalo::translate(catalogue, text));
+    std::fwrite(encoded.data(), 1, encoded.size(), to);
 }
 
 // Said after each refusal of the full-screen game.
@@ -74,6 +84,18 @@ int main(int argc, char** argv)
     if (argc == 2 && std::string_view{argv[1]} == "--help") {
         write(stdout, catalogue, kUsage);
         write(stdout, catalogue, kHelp);
+        // The languages are the build's catalogues (po/LINGUAS) and the Finnish
+        // game, each named in itself.
+        for (std::size_t i = 0; i <= ruhalo::kCatalogueCount; ++i) {
+            const ruhalo::Catalogue* other =
+                i < ruhalo::kCatalogueCount ? &ruhalo::kCatalogues[i] : nullptr;
+            if (other == catalogue) continue;
+            const std::string_view code = other ? other->language : "fi";
+            std::printf("  LANGUAGE=%.*s ruhalo   ", static_cast<int>(code.size()), code.data());
+            write(stdout, other, kLanguageName);
+            std::fputc('\n', stdout);
+        }
+        write(stdout, catalogue, kOptions);
         return ruhalo::finishStandardOutput("ruhalo");
     }
     if (argc == 2 && std::string_view{argv[1]} == "--version") {
@@ -102,9 +124,8 @@ int main(int argc, char** argv)
     ruhalo::Machine game{clock, {.catalogue = catalogue}};
     // The terminal's poll sleeps until a key, a signal or the game's deadline.
     // A signal that ends the program puts the terminal back in its handler.
-    const int status = ruhalo::runOnPresses(game, display, clock, [&](auto timeout) {
-        return terminal->nextPress(timeout);
-    });
+    const int status = ruhalo::runOnPresses(
+        game, display, clock, [&](auto timeout) { return terminal->nextPress(timeout); });
     terminal->close();
     return status;
 }

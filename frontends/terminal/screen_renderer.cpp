@@ -62,7 +62,16 @@ void ScreenRenderer::moveTo(std::string& out, int row, int col, const Grid* grid
     // already shows them (those of the target row between the two columns
     // are unchanged, for changed cells are drawn in reading order). Sizes
     // first, then the one chosen.
-    const int absolute = 4 + digits(row) + digits(col);
+    const bool cupTable = !caps_.ansiAbsolute && caps_.cup.size() == std::size_t{kRows} * kCols;
+    const std::string* cup = nullptr;
+    if (cupTable) {
+        const int r = std::clamp(row, 1, kRows);
+        const int c = std::clamp(col, 1, kCols);
+        cup = &caps_.cup[static_cast<std::size_t>((r - 1) * kCols + (c - 1))];
+    }
+    const int absolute = cup ? static_cast<int>(cup->size()) : 4 + digits(row) + digits(col);
+    // A move the terminal lacks costs more than the absolute one: never chosen.
+    constexpr int kNoWay = 1000;
     enum class Down { kNone, kLineFeeds, kRelative, kAbsolute } down = Down::kNone;
     enum class Across { kNone, kReturn, kBackspaces, kRelative, kAbsolute, kAgain };
     Across across = Across::kNone;
@@ -74,24 +83,24 @@ void ScreenRenderer::moveTo(std::string& out, int row, int col, const Grid* grid
         const int rows = row - row_;
         if (rows != 0) {
             down = Down::kAbsolute;
-            downSize = 3 + digits(row);
+            downSize = caps_.ansiRow ? 3 + digits(row) : kNoWay;
             auto consider = [&](Down candidate, int size) {
                 if (size < downSize) down = candidate, downSize = size;
             };
-            if (rows > 0 && lineFeedMovesDown_) consider(Down::kLineFeeds, rows);
+            if (rows > 0 && lineFeedMovesDown_ && caps_.lineFeed) consider(Down::kLineFeeds, rows);
             const int n = rows > 0 ? rows : -rows;
-            consider(Down::kRelative, n == 1 ? 3 : 3 + digits(n));
+            if (caps_.ansiRelative) consider(Down::kRelative, n == 1 ? 3 : 3 + digits(n));
         }
         const int cols = col - col_;
         if (cols != 0 || pending) {
             across = Across::kAbsolute;
-            acrossSize = 3 + digits(col);
+            acrossSize = caps_.ansiColumn ? 3 + digits(col) : kNoWay;
             auto consider = [&](Across candidate, int size) {
                 if (size < acrossSize) across = candidate, acrossSize = size;
             };
-            if (col == 1) consider(Across::kReturn, 1);
-            if (!pending && cols < 0) consider(Across::kBackspaces, -cols);
-            if (!pending)
+            if (col == 1 && caps_.carriageReturn) consider(Across::kReturn, 1);
+            if (!pending && cols < 0 && caps_.backspace) consider(Across::kBackspaces, -cols);
+            if (!pending && caps_.ansiRelative)
                 consider(Across::kRelative,
                          (cols == 1 || cols == -1) ? 3 : 3 + digits(cols < 0 ? -cols : cols));
             if (!pending && grid && cols > 0 && cols < acrossSize && row >= row_) {
@@ -105,11 +114,15 @@ void ScreenRenderer::moveTo(std::string& out, int row, int col, const Grid* grid
         }
     }
     if (!known || downSize + acrossSize >= absolute) {
-        out += "\x1b[";
-        appendNumber(out, row);
-        out += ';';
-        appendNumber(out, col);
-        out += 'H';
+        if (cup) {
+            out += *cup;
+        } else {
+            out += "\x1b[";
+            appendNumber(out, row);
+            out += ';';
+            appendNumber(out, col);
+            out += 'H';
+        }
         row_ = row;
         col_ = col;
         return;
@@ -204,7 +217,7 @@ const std::string& ScreenRenderer::update(const Grid& grid, std::optional<Cursor
     size_ = size;
     if (!valid_) {
         // Clear in the terminal's own colours, so cells beyond the grid are plain blanks.
-        out += "\x1b[0m\x1b[H\x1b[2J";
+        out += caps_.clear;
         row_ = col_ = 1;
         colour_ = -1;
     }
@@ -248,7 +261,7 @@ const std::string& ScreenRenderer::update(const Grid& grid, std::optional<Cursor
             const Cell cell = now[c];
             moveTo(out, r + 1, c + 1, &grid);
             if (cell.color != colour_) {
-                out += sgrFor(mode_, cell.color);
+                if (caps_.ansiAttributes) out += sgrFor(mode_, cell.color);
                 colour_ = cell.color;
             }
             cp437::appendUtf8(out, cp437::toUnicode(cell.glyph));

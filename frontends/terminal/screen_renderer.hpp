@@ -1,12 +1,14 @@
 // The bytes that bring a terminal from what it shows to the console's grid: a
 // copy of the last shown grid, so only cells that differ are sent; the message
 // that replaces the picture on a terminal smaller than 80x30; the prompt's
-// cursor. No I/O: the caller writes the bytes in one go. Cursor movement and
-// clearing use the ECMA-48 sequences every terminal in use understands.
+// cursor. No I/O: the caller writes the bytes in one go. Cursor movement,
+// clearing and colours use the ECMA-48 sequences where the terminal's
+// description says it takes them, and the description's own bytes elsewhere.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/ports.hpp"
 #include "frontends/terminal/colour_mode.hpp"
@@ -22,6 +24,23 @@ struct CursorCaps {
     // Writing the last column leaves the cursor on that row: the terminal has
     // no automatic margins, puts them off, or waits there to wrap.
     bool lastColumnKeepsRow = false;
+
+    // The moves the renderer may make. By default those of an ECMA-48 terminal.
+    bool ansiAbsolute = true;    // CSI row;col H (cup)
+    bool ansiRow = true;         // CSI row d (vpa)
+    bool ansiColumn = true;      // CSI col G (hpa)
+    bool ansiRelative = true;    // CSI n A, B, C, D (cuu, cud, cuf, cub)
+    bool carriageReturn = true;  // CR to the first column
+    bool backspace = true;       // BS one column left
+    bool lineFeed =
+        true;  // LF one row down (where the output adds no CR, see setLineFeedMovesDown)
+    // Without ansiAbsolute: the description's own move to each cell of the
+    // grid, row by row (kRows * kCols).
+    std::vector<std::string> cup{};
+    // Attributes off, the screen cleared, the cursor at the top left.
+    std::string clear = "\x1b[0m\x1b[H\x1b[2J";
+    // The colour modes' SGR sequences; without them no attribute is sent.
+    bool ansiAttributes = true;
 };
 
 struct TerminalSize {
@@ -56,6 +75,8 @@ public:
 
     // The shape was set at some time, so it is put back at exit.
     bool shapeChanged() const { return shapeChanged_; }
+
+    const CursorCaps& caps() const { return caps_; }
 
 private:
     // `grid` holds the cells between the cursor and the target as the terminal shows them.

@@ -54,18 +54,21 @@ bool Terminal::setUp(std::string& error)
     ::set_escdelay(escapeDelayMs());
     defineKeys(decoder_);
 
-    const std::string alternate = capability("smcup");
+    // Every capability goes out as tputs sends it: padding never raw.
+    const std::string alternate = sentCapability("smcup");
     // No automatic margins while the game runs where they can be put back.
-    const std::string noMargins = capability("smam").empty() ? "" : capability("rmam");
-    enterBytes_ = alternate + capability("smkx") + noMargins + capability("civis");
-    std::string restore = "\x1b[0m";
-    if (!capability("Ss").empty()) {
-        const std::string reset = capability("Se");
+    const std::string noMargins = capability("smam").empty() ? "" : sentCapability("rmam");
+    enterBytes_ = alternate + sentCapability("smkx") + noMargins + sentCapability("civis");
+    const CursorCaps& caps = renderer_.caps();
+    std::string restore = caps.ansiAttributes ? "\x1b[0m" : sentCapability("sgr0");
+    if (!caps.block.empty() || !caps.underline.empty()) {
+        const std::string reset = sentCapability("Se");
         restore += reset.empty() ? "\x1b[0 q" : reset;
     }
     // Without an alternate screen the game's last picture would stay behind.
-    if (alternate.empty()) restore += capability("clear");
-    restore += capability("smam") + capability("cnorm") + capability("rmkx") + capability("rmcup");
+    if (alternate.empty()) restore += sentCapability("clear");
+    restore += sentCapability("smam") + sentCapability("cnorm") + sentCapability("rmkx") +
+               sentCapability("rmcup");
     signals::install(restore);
     open_ = true;
     // ncurses takes the screen (alternate screen, keypad mode) and clears it
@@ -74,7 +77,7 @@ bool Terminal::setUp(std::string& error)
     signals::takeOutputFlags();
     size_ = size();  // asked again only when the terminal says it changed
     renderer_.setLineFeedMovesDown(lineFeedMovesDown());
-    send(noMargins + capability("civis"));
+    send(noMargins + sentCapability("civis"));
     return true;
 }
 

@@ -42,11 +42,40 @@ std::string shown(const std::string& value)
     return out;
 }
 
-std::string withParameter(const std::string& cap, int value)
+// Where tputs hands the bytes of a capability.
+std::string* gCollected = nullptr;
+
+int collect(int c)
 {
-    if (cap.empty()) return {};
-    const char* s = tiparm(cap.c_str(), value);
-    return s ? s : "";
+    if (gCollected) *gCollected += static_cast<char>(c);
+    return c;
+}
+
+// The bytes tputs sends for a value: its padding ("$<50>") as pad characters
+// where the terminal's speed and flow control want them, otherwise nothing.
+std::string padded(const char* value)
+{
+    if (value == nullptr || *value == '\0') return {};
+    std::string out;
+    gCollected = &out;
+    ::tputs(value, 1, collect);
+    gCollected = nullptr;
+    return out;
+}
+
+// A capability with `values`, or empty where it takes other parameters than
+// the numbers the game passes (a string, or more of them): it is left unused.
+template <typename... Values>
+std::string withParameters(const std::string& cap, Values... values)
+{
+    if (cap.empty() || !takesNumbers(cap, static_cast<int>(sizeof...(Values)))) return {};
+    const char* s = ::tiparm(cap.c_str(), values...);
+    return s ? padded(s) : "";
+}
+
+std::string withParameters(const char* name, int value)
+{
+    return withParameters(capability(name), value);
 }
 
 bool utf8Locale()
@@ -55,7 +84,76 @@ bool utf8Locale()
     return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
+// The description's ways of moving, clearing and colouring: the renderer's
+// own ECMA-48 sequences where the description's give the same bytes, its
+// own bytes or nothing elsewhere.
+void readMoves(CursorCaps& caps)
+{
+    caps.ansiAbsolute = withParameters(capability("cup"), 4, 9) == "\x1b[5;10H";
+    caps.ansiRow = withParameters("vpa", 9) == "\x1b[10d";
+    caps.ansiColumn = withParameters("hpa", 9) == "\x1b[10G";
+    caps.ansiRelative =
+        withParameters("cuu", 5) == "\x1b[5A" && withParameters("cud", 5) == "\x1b[5B" &&
+        withParameters("cuf", 5) == "\x1b[5C" && withParameters("cub", 5) == "\x1b[5D";
+    const std::string cr = capability("cr");
+    caps.carriageReturn = cr.empty() || padded(cr.c_str()) == "\r";
+    caps.backspace = padded(capability("cub1").c_str()) == "\b" || tigetflag("bs") > 0;
+    caps.lineFeed = padded(capability("cud1").c_str()) == "\n";
+    caps.cup.clear();
+    if (!caps.ansiAbsolute) {
+        const std::string cup = capability("cup");
+        caps.cup.reserve(std::size_t{kRows} * kCols);
+        for (int row = 0; row < kRows; ++row) {
+            for (int col = 0; col < kCols; ++col) caps.cup.push_back(withParameters(cup, row, col));
+        }
+    }
+    const std::string reset = sentCapability("sgr0");
+    caps.ansiAttributes =
+        reset.find("\x1b[m") != std::string::npos || reset.find("\x1b[0m") != std::string::npos;
+    const std::string clear = sentCapability("clear");
+    const bool ansiClear =
+        clear == "\x1b[H\x1b[2J" || clear == "\x1b[H\x1b[J" || clear == "\x1b[2J\x1b[H";
+    if (!(ansiClear && caps.ansiAttributes)) {
+        caps.clear = (caps.ansiAttributes ? "\x1b[0m" : reset) + clear;
+    }
+}
+
 }  // namespace
+
+bool takesNumbers(std::string_view cap, int count)
+{
+    const std::size_t size = cap.size();
+    for (std::size_t i = 0; i < size; ++i) {
+        if (cap[i] != '%') continue;
+        if (++i >= size) return false;
+        const char c = cap[i];
+        if (c == 'p') {
+            if (++i >= size) return false;
+            const int n = cap[i] - '0';
+            if (n < 1 || n > count) return false;
+        } else if (c == 'l' || c == 's') {
+            return false;  // a string's length, a string
+        } else if (c == '\'') {
+            i += 2;  // a character constant and its closing quote
+        } else if (c == '{') {
+            while (i < size && cap[i] != '}') ++i;
+        } else if (c == 'P' || c == 'g') {
+            ++i;  // a variable's name, which may be any letter
+        } else if (c == ':' || c == '#' || c == ' ' || c == '.' || (c >= '0' && c <= '9')) {
+            // printf's form: %[[:]flags][width[.precision]][doxXs]
+            if (c == ':') ++i;
+            while (i < size && std::strchr("-+# ", cap[i]) && cap[i] != '\0') ++i;
+            while (i < size && ((cap[i] >= '0' && cap[i] <= '9') || cap[i] == '.')) ++i;
+            if (i >= size || cap[i] == 's') return false;
+        }
+    }
+    return true;
+}
+
+std::string sentCapability(const char* name)
+{
+    return padded(capability(name).c_str());
+}
 
 bool cursorlessTerminal(const char* term)
 {
@@ -96,7 +194,8 @@ std::optional<Probe> probeTerminal(std::string& error)
                 "exists, e.g. TERM=xterm-256color.";
         return std::nullopt;
     }
-    const bool weak = tigetflag("hc") > 0 || tigetflag("gn") > 0 || capability("cup").empty() ||
+    const bool weak = tigetflag("hc") > 0 || tigetflag("gn") > 0 ||
+                      withParameters(capability("cup"), 0, 0).empty() ||
                       capability("clear").empty();
     if (weak) {
         error = "terminal type \"" + shown(term) +
@@ -110,14 +209,16 @@ std::optional<Probe> probeTerminal(std::string& error)
     traits.colours = tigetnum("colors");
     traits.directColour = tigetflag("RGB") > 0 || tigetnum("RGB") > 0 || !capability("RGB").empty();
     if (const char* ct = std::getenv("COLORTERM")) traits.colorterm = ct;
-    if (capability("setaf").empty()) traits.colours = -1;
-
     CursorCaps caps;
-    caps.hide = capability("civis");
-    caps.show = capability("cnorm");
+    readMoves(caps);
+    // Colours only where the description selects them as the colour modes do.
+    if (withParameters("setaf", 1).find("\x1b[") != 0 || !caps.ansiAttributes) traits.colours = -1;
+    if (!caps.ansiAttributes) traits.directColour = false, traits.colorterm.clear();
+    caps.hide = sentCapability("civis");
+    caps.show = sentCapability("cnorm");
     const std::string shape = capability("Ss");
-    caps.block = withParameter(shape, 2);
-    caps.underline = withParameter(shape, 4);
+    caps.block = withParameters(shape, 2);
+    caps.underline = withParameters(shape, 4);
     // Automatic margins are put off where they can be put back (see setUp).
     const bool marginsOff = !capability("smam").empty() && !capability("rmam").empty();
     caps.lastColumnKeepsRow = tigetflag("am") <= 0 || tigetflag("xenl") > 0 || marginsOff;

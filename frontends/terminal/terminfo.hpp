@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "frontends/terminal/colour_mode.hpp"
 #include "frontends/terminal/key_decoder.hpp"
@@ -31,6 +32,14 @@ std::optional<Probe> probeTerminal(std::string& error);
 
 // A string capability of the current description, or empty.
 std::string capability(const char* name);
+// The bytes the terminal is sent for it: its padding ("$<50>") through
+// tputs, never raw.
+std::string sentCapability(const char* name);
+
+// Whether a parameterised capability takes numbers only, and no parameter
+// beyond the first `count`: passing it numbers where it reads a string
+// (%s, %l) would crash the program in tiparm.
+bool takesNumbers(std::string_view cap, int count);
 
 // Whether the terminal's output settings leave a line feed alone, without a
 // carriage return added (ncurses' program mode puts that translation off).

@@ -20,7 +20,6 @@ int main()
     ruhalo::SystemClock clock;
     ruhalo::Machine game{clock, {.catalogue = catalogue}};
     // SDL's wait sleeps until an event or the game's deadline.
-    return ruhalo::runOnPresses(game, *window, clock, [&](auto timeout) {
-        return window->nextPress(timeout);
-    });
+    return ruhalo::runOnPresses(game, *window, clock,
+                                [&](auto timeout) { return window->nextPress(timeout); });
 }

@@ -1,4 +1,7 @@
 #include "frontends/window/window.hpp"
+
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -38,8 +41,23 @@ bool isXrgb(const SDL_PixelFormat* format)
 // Starts SDL's video on a real display: X11 or Wayland, whichever the
 // environment names (SDL would otherwise fall back to drawing nowhere). A
 // driver named in SDL_VIDEODRIVER is taken as it is.
+// Xlib reads the file XAUTHORITY names to its end: a device such as
+// /dev/urandom would keep it reading for ever, at full speed.
+bool authorityReadable(std::string& error)
+{
+    const char* authority = std::getenv("XAUTHORITY");
+    struct stat info {};
+    if (authority == nullptr || *authority == '\0' || ::stat(authority, &info) != 0) return true;
+    if (S_ISREG(info.st_mode)) return true;
+    error =
+        "XAUTHORITY names something that is not a file; point it at the display's "
+        "authority file, or unset it";
+    return false;
+}
+
 bool startAnyVideo(std::string& error)
 {
+    if (!authorityReadable(error)) return false;
     if (const char* named = std::getenv("SDL_VIDEODRIVER"); named && *named) {
         if (std::string_view{named} == "x11") passLostWakeUps();
         if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
@@ -81,6 +99,10 @@ bool startVideo(std::string& error, Window::Drivers drivers)
 
 void setHints()
 {
+    // SIGINT and SIGTERM end the program by the signal, as they end ruhalo,
+    // even while Xlib waits on a server that does not answer: SDL's handlers
+    // would only queue a quit, which a blocked wait never reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The window surface is drawn by the window system's own shared-memory
     // images: without this, SDL loads the GL and software-rasteriser stacks.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -183,19 +205,41 @@ void Window::render()
 void Window::renderCursorCell()
 {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (!surface || !mark_ || !isXrgb(surface->format) || surface->pitch % 4 != 0 ||
-        surface->w != shownWidth_ || surface->h != shownHeight_) {
+    if (!surface || !mark_ || surface->w != shownWidth_ || surface->h != shownHeight_) {
+        render();
+        return;
+    }
+    const int w = surface->w, h = surface->h;
+    const bool direct = isXrgb(surface->format) && surface->pitch % 4 == 0;
+    // In another pixel format (a 16-bit visual) the cell goes through the
+    // converted picture render() left, and only the cell is converted.
+    if (!direct && scaled_.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {
         render();
         return;
     }
     raster::drawCell(*frame_, grid_, mark_, cursorOn_, mark_->row, mark_->col);
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    const int pitch = surface->pitch / 4;
-    const raster::Area area = raster::scaleCellInto(
-        *frame_,
-        {static_cast<std::uint32_t*>(surface->pixels),
-         static_cast<std::size_t>(pitch) * static_cast<std::size_t>(surface->h)},
-        surface->w, surface->h, pitch, mark_->row, mark_->col);
+    raster::Area area;
+    if (direct) {
+        const int pitch = surface->pitch / 4;
+        area =
+            raster::scaleCellInto(*frame_,
+                                  {static_cast<std::uint32_t*>(surface->pixels),
+                                   static_cast<std::size_t>(pitch) * static_cast<std::size_t>(h)},
+                                  w, h, pitch, mark_->row, mark_->col);
+    } else {
+        area = raster::scaleCellInto(*frame_, scaled_, w, h, w, mark_->row, mark_->col);
+        if (area.w > 0) {
+            const std::size_t from =
+                static_cast<std::size_t>(area.y) * static_cast<std::size_t>(w) +
+                static_cast<std::size_t>(area.x);
+            auto* to = static_cast<Uint8*>(surface->pixels) +
+                       static_cast<std::ptrdiff_t>(area.y) * surface->pitch +
+                       static_cast<std::ptrdiff_t>(area.x) * surface->format->BytesPerPixel;
+            SDL_ConvertPixels(area.w, area.h, SDL_PIXELFORMAT_ARGB8888, scaled_.data() + from,
+                              w * 4, surface->format->format, to, surface->pitch);
+        }
+    }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     const SDL_Rect rect{area.x, area.y, area.w, area.h};
     if (area.w > 0) SDL_UpdateWindowSurfaceRects(window_, &rect, 1);

@@ -58,8 +58,18 @@ list_tree()
     (cd "$1" && find . \( -type f -o -type l \) | sed 's|^\./||' | LC_ALL=C sort)
 }
 
+# The languages of po/LINGUAS, and those with a manual catalogue (po/man/<language>.po),
+# which the build translates where po4a is found.
+languages=$(grep -v '^#' "$source/po/LINGUAS" | xargs)
+manual_languages=
+if command -v po4a-translate >/dev/null; then
+    manual_languages=$(find "$source/po/man" -maxdepth 1 -name '*.po' -printf '%f\n' 2>/dev/null |
+        sed 's/\.po$//' | LC_ALL=C sort | xargs)
+fi
+
 expected_files()
 {
+    local language
     {
         [ "$has_terminal" = 1 ] && echo bin/ruhalo
         if [ "$has_window" = 1 ]; then
@@ -67,14 +77,22 @@ expected_files()
             echo share/applications/$app_id.desktop
             echo share/icons/hicolor/scalable/apps/$app_id.svg
             echo share/man/man6/ruhalo-window.6.gz
-            echo share/man/sv/man6/ruhalo-window.6.gz
+            for language in $manual_languages; do echo share/man/$language/man6/ruhalo-window.6.gz; done
         fi
+        for language in $manual_languages; do echo share/man/$language/man6/ruhalo.6.gz; done
         printf '%s\n' share/doc/ruhalo/LICENSE share/doc/ruhalo/OFL-1.1-Terminus.txt \
             share/doc/ruhalo/changelog.gz \
             share/doc/ruhalo/README.md share/doc/ruhalo/copyright \
-            share/man/man6/ruhalo.6.gz share/man/sv/man6/ruhalo.6.gz \
+            share/man/man6/ruhalo.6.gz \
             share/metainfo/$app_id.metainfo.xml
     } | LC_ALL=C sort
+}
+
+# The translation of a text in a catalogue (the msgid whole).
+translation()
+{
+    msggrep --no-wrap --msgid --fixed-strings -e "$2" "$1" | msgattrib --no-wrap --translated |
+        awk -v RS= -v id="msgid \"$2\"" 'index($0, id) { sub(/.*\nmsgstr "/, ""); sub(/"$/, ""); print }'
 }
 
 # --- the game under a pseudo-terminal -------------------------------------
@@ -208,20 +226,27 @@ check_manual_page()
         [ "$(MANWIDTH=80 man -l "$tmp/prefix/share/man/man6/ruhalo-window.6.gz" 2>&1)" = \
             "$(MANWIDTH=80 man -l "$page" 2>&1)" ] || fail "ruhalo-window(6) is not ruhalo(6)"
     fi
-    # The Swedish page: no warnings, and its NAME line in Swedish for whatis.
-    local sv=$tmp/prefix/share/man/sv/man6/ruhalo.6.gz
-    warnings=$(MANWIDTH=80 man --warnings -l "$sv" 2>&1 >/dev/null)
-    [ -z "$warnings" ] || fail "man warns of the Swedish page: $warnings"
-    warnings=$(zcat "$sv" | groff -k -ww -z -man -Tutf8 2>&1)  # -k: the page is UTF-8
-    [ -z "$warnings" ] || fail "groff warns of the Swedish page: $warnings"
-    grep -qF -- "ett managerspel i textläge om en småskalig maffiaboss" <<<"$(lexgrog "$sv")" ||
-        fail "the Swedish page's NAME line is not Swedish: $(lexgrog "$sv" 2>&1)"
-    if [ "$has_window" = 1 ]; then
-        [ "$(readlink "$tmp/prefix/share/man/sv/man6/ruhalo-window.6.gz")" = ruhalo.6.gz ] ||
-            fail "the Swedish ruhalo-window(6) is not the Swedish ruhalo(6)"
-    fi
+    # Each language's page: no warnings, and its NAME line in its language for whatis.
+    local language name
+    for language in $manual_languages; do
+        local own=$tmp/prefix/share/man/$language/man6/ruhalo.6.gz
+        warnings=$(MANWIDTH=80 man --warnings -l "$own" 2>&1 >/dev/null)
+        [ -z "$warnings" ] || fail "man warns of the $language page: $warnings"
+        warnings=$(zcat "$own" | groff -k -ww -z -man -Tutf8 2>&1)  # -k: the page is UTF-8
+        [ -z "$warnings" ] || fail "groff warns of the $language page: $warnings"
+        name=$(translation "$source/po/man/$language.po" \
+            "ruhalo, ruhalo-window - a text-mode management game about a small-time mafia boss")
+        name=${name#*- }
+        [ -n "$name" ] || fail "po/man/$language.po does not translate the NAME line"
+        grep -qF -- "$name" <<<"$(lexgrog "$own")" ||
+            fail "the $language page's NAME line is not its own: $(lexgrog "$own" 2>&1)"
+        if [ "$has_window" = 1 ]; then
+            [ "$(readlink "$tmp/prefix/share/man/$language/man6/ruhalo-window.6.gz")" = ruhalo.6.gz ] ||
+                fail "the $language ruhalo-window(6) is not the $language ruhalo(6)"
+        fi
+    done
     echo "ruhalo(6) renders without warnings and describes every key of the README;" \
-        "the Swedish page renders and names the game in Swedish"
+        "the pages of ${manual_languages:-no other language} render and name the game in their language"
 }
 
 check_desktop_entry()
@@ -239,6 +264,16 @@ check_desktop_entry()
     grep -qx "Terminal=false" "$entry" || fail "the entry does not say Terminal=false"
     grep -q "^Categories=Game;" "$entry" || fail "the entry is not in the Game category"
     grep -q "<svg" "$p/share/icons/hicolor/scalable/apps/$icon.svg" || fail "the icon is no SVG"
+    # Every language of po/LINGUAS names and describes the game, from its catalogue.
+    local language key
+    for language in $languages; do
+        for key in Name GenericName Comment Keywords; do
+            grep -q "^$key\[$language\]=." "$entry" || fail "the entry has no $key[$language]"
+        done
+        [ "$(sed -n "s/^Comment\[$language\]=//p" "$entry")" = \
+            "$(translation "$source/po/$language.po" "$(sed -n 's/^Comment=//p' "$entry")")" ] ||
+            fail "Comment[$language] is not po/$language.po's"
+    done
     echo "the desktop entry validates and starts $exec with the icon $icon"
 }
 
@@ -254,6 +289,14 @@ check_metainfo()
     out=$(appstreamcli validate-tree --no-net "$tmp/root" 2>&1) || fail "appstreamcli validate-tree: $out"
     if grep -q "[EW]: " <<<"$out"; then fail "appstreamcli validate-tree: $out"; fi
     grep -q "<id>$app_id</id>" "$info" || fail "the metainfo is not $app_id"
+    # The languages of po/LINGUAS: each in <languages>, with its summary.
+    local language
+    for language in fi $languages; do
+        grep -q "<lang>$language</lang>" "$info" || fail "the metainfo's languages lack $language"
+    done
+    for language in $languages; do
+        grep -q "<summary xml:lang=\"$language\">" "$info" || fail "the metainfo has no $language summary"
+    done
     local program
     for program in ruhalo ruhalo-window; do
         if [ -e "$usr/bin/$program" ]; then

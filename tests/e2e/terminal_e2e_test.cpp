@@ -365,6 +365,28 @@ TEST(Terminal, LanguageEnPlaysInEnglish)
     EXPECT_EQ(WEXITSTATUS(*status), 0);
 }
 
+// A locale named but not installed (only C and C.UTF-8 here): the name says
+// UTF-8, so the Swedish game's letters reach the terminal as UTF-8.
+TEST(Terminal, ALocaleNamedButMissingWritesUtf8)
+{
+    Options o = withTerm("xterm-256color");
+    o.env["LANG"] = "sv_FI.UTF-8";
+    Session t{o};
+    ASSERT_TRUE(t.waitFor([&] { return t.screenHas("Bästa manager/business-spelet på länge"); }))
+        << t.screen();
+    t.send("x");
+    ASSERT_TRUE(t.waitFor([&] { return t.screenHas("Woohoo!"); })) << t.screen();
+    t.send("y");
+    ASSERT_TRUE(t.waitFor([&] { return t.row(28).rfind("? ", 0) == 0; })) << t.screen();
+    EXPECT_NE(t.row(3).find("█ Polisstationen █"), std::string::npos) << t.screen();
+    t.send("q\r");
+    ASSERT_TRUE(t.waitFor([&] { return t.screenHas("Tack för ditt stöd"); })) << t.screen();
+    t.send(" ");
+    const auto status = t.waitExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+}
+
 TEST(Terminal, HangUpEndsTheProgramAtOnce)
 {
     Session t{withTerm("xterm-256color")};

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <clocale>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -253,6 +254,22 @@ TEST(PlainCommandLine, TheHelpInTheGamesLanguage)
     }
 }
 
+// In the C locale the help and the usage line are ASCII, as plain text is
+// there: the letters transliterated, not UTF-8.
+TEST(PlainCommandLine, TheHelpInTheLocalesCharacterSet)
+{
+    const std::map<std::string, std::string> env{{"LANG", "C"}};
+    Program help{{"--help"}, env};
+    EXPECT_TRUE(exitedWith(help.waitExit(), 0));
+    EXPECT_TRUE(help.out.starts_with("kaytto: ruhalo [--plain] [--bell] | --help | --version\n"))
+        << help.out;
+    EXPECT_NE(help.out.find("tekstiruudulla tassa paatteessa"), std::string::npos) << help.out;
+    Program wrong{{"--colour"}, env};
+    EXPECT_TRUE(exitedWith(wrong.waitExit(), 2));
+    EXPECT_EQ(wrong.err, "kaytto: ruhalo [--plain] [--bell] | --help | --version\n");
+    for (char c : help.out + wrong.err) ASSERT_LT(static_cast<unsigned char>(c), 0x80) << help.out;
+}
+
 struct News {
     std::string text;
     std::string changed;  // on the map after it: the fields that changed
@@ -344,6 +361,36 @@ TEST(PlainProgram, LangCWritesTheLettersTransliterated)
     EXPECT_NE(p.out.find("\nKiitos tuestasi ja kiinnostuksesta Roruvod-pelia kohtaan!\n"),
               std::string::npos);
     for (char c : p.out) ASSERT_LT(static_cast<unsigned char>(c), 0x80) << p.out;
+}
+
+// A locale named but not installed (a container with only C and C.UTF-8):
+// the name says UTF-8, so the letters are written in UTF-8.
+TEST(PlainProgram, ALocaleNamedButMissingWritesTheUtf8ItNames)
+{
+    struct MissingCase {
+        std::map<std::string, std::string> env;
+        std::string line;
+    };
+    const MissingCase cases[] = {
+        {{{"LANG", "sv_FI.UTF-8"}}, "\nBästa manager/business-spelet på länge...\n"},
+        {{{"LANG", "fi_FI.UTF-8"}}, "\nParas manageri/business peli pitkästä aikaa...\n"},
+        {{{"LC_ALL", "de_DE.UTF-8"}, {"LANG", "C"}},
+         "\nParas manageri/business peli pitkästä aikaa...\n"},
+        {{{"LANG", "fi_FI.ISO-8859-15"}}, "\nParas manageri/business peli pitkasta aikaa...\n"},
+    };
+    for (const MissingCase& c : cases) {
+        // Where the ISO locale is installed its own set is written: nothing to try.
+        const bool installed = std::setlocale(LC_CTYPE, c.env.begin()->second.c_str()) != nullptr;
+        std::setlocale(LC_CTYPE, "C");
+        if (installed && c.line.find("pitkasta") != std::string::npos) continue;
+        std::map<std::string, std::string> env = c.env;
+        env["TERM"] = "xterm";
+        Program p{{"--plain"}, env};
+        p.send("\n\nq\n\n");
+        p.closeInput();
+        ASSERT_TRUE(exitedWith(p.waitExit(), 0)) << p.out;
+        EXPECT_NE(p.out.find(c.line), std::string::npos) << p.out;
+    }
 }
 
 struct WaitCase {
@@ -516,6 +563,69 @@ TEST(PlainProgram, TermDumbOnATerminalPlaysInPlainLines)
     EXPECT_EQ(now.c_lflag, t.initialModes().c_lflag);
     EXPECT_EQ(now.c_iflag, t.initialModes().c_iflag);
     EXPECT_EQ(now.c_oflag, t.initialModes().c_oflag);
+}
+
+// A terminal that hangs up while SIGHUP is ignored (trap '' HUP) is the end
+// of the input at every wait, status 0 and nothing said, as in the
+// full-screen game: not a write or read error.
+TEST(PlainProgram, AHangUpWithSighupIgnoredIsTheEndOfInput)
+{
+    const struct {
+        const char* name;
+        std::string keys;
+        const char* shows;
+    } cases[] = {
+        {"AtTheTitle", "", "Roruvod - mafiapomon manageripeli"},
+        {"AtAKeyWait", "\r", "keikkoja..."},
+        {"AtAPrompt", "\r\r", "Mafioso Rating : 0"},
+    };
+    for (const auto& c : cases) {
+        pty::Options o = dumbTerminal();
+        o.jobControl = false;  // the program leads its session: the hang-up's SIGHUP is its own
+        o.ignoredSignals = {SIGHUP};
+        pty::Session t{o};
+        ASSERT_TRUE(t.showsText("Roruvod - mafiapomon manageripeli")) << c.name;
+        t.send(c.keys);
+        ASSERT_TRUE(t.showsText(c.shows)) << c.name << ": " << t.screen();
+        t.pump(100ms);
+        t.hangUp();
+        const auto status = t.waitExit();
+        ASSERT_TRUE(status.has_value()) << c.name;
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
+            << c.name << ": status " << *status;
+        EXPECT_EQ(t.stderrText(), "") << c.name;
+    }
+}
+
+// Four descriptors at most (ulimit -n 4): the pipe that carries Ctrl+C to the
+// game cannot be had, and the program says so at start, status 1, rather than
+// play on until Ctrl+C kills it.
+TEST(PlainProgram, TooFewDescriptorsForCtrlCIsSaidAtStart)
+{
+    pty::Options o = dumbTerminal();
+    o.jobControl = false;
+    o.openFiles = 4;
+    pty::Session t{o};
+    t.waitFor([&] { return !t.process().running(); }, 2s);
+    if (t.process().running()) {
+        ::kill(t.pid(), SIGINT);
+        EXPECT_TRUE(t.showsText("*Break*")) << "Ctrl+C: " << t.screen();
+    }
+    const auto status = t.waitExit(3s);
+    ASSERT_TRUE(status.has_value());
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+    EXPECT_EQ(WEXITSTATUS(*status), 1);
+    EXPECT_EQ(t.stderrText(), "ruhalo: cannot wait for Ctrl+C: Too many open files\n");
+}
+
+// Esc and a letter through a pipe: Esc clears the line, the letter is typed.
+TEST(PlainProgram, EscAndALetterAreEscThenTheLetter)
+{
+    Program p{{"--plain"}};
+    p.send("\n\nx\033q\n\n");
+    p.closeInput();
+    ASSERT_TRUE(exitedWith(p.waitExit(), 0)) << p.out;
+    EXPECT_TRUE(p.out.ends_with(kFarewell)) << p.out;
 }
 
 // On a terminal a pause ends only at a line typed after it began: one typed
@@ -719,6 +829,7 @@ TEST(PlainProgram, OnATerminalTheEditingKeysAreTheGames)
         {"WordMoveAndCtrlEnd", "6 ab\x1b[1;5D\x1b[1;5F\r", "Palkkaa ruhaloja", 0},
         {"UnknownSequenceDropped", "6\x1b[99z\r", "Palkkaa ruhaloja", 1},
         {"UpBeepsAsFullScreen", "\x1b[A6\r", "Palkkaa ruhaloja", 1},
+        {"EscThenALetterIsEscThenTheLetter", "x\x1bq\r", "Kiitos tuestasi", 0},
     };
     for (const EditCase& c : cases) {
         pty::Session t{dumbTerminal()};

@@ -29,7 +29,7 @@ struct HeadlessGame {
             runToWait(game, next, atScreen);
             showFrame(display, con.takeFrame());
             if (!next) return;
-            keys.settle(con);
+            keys.settle(con, &display);
         }
     }
     void run(Next first)

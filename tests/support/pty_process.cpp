@@ -51,6 +51,7 @@ bool readAll(int fd, void* data, std::size_t size)
 [[noreturn]] void execProgram(const Options& options, int slave, int errWrite)
 {
     for (int sig = 1; sig <= SIGRTMAX; ++sig) ::signal(sig, SIG_DFL);
+    for (int sig : options.ignoredSignals) ::signal(sig, SIG_IGN);
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ruhalo::pty {
 
@@ -43,6 +44,7 @@ struct Options {
     int processor = -1;           // on this processor only (from 0); -1: anywhere
     int openFiles = -1;           // the most descriptors the program may have open; -1: as is
     std::string before;           // what a terminal emulator showed before the program ran
+    std::vector<int> ignoredSignals;  // ignored when it starts, as a shell's trap '' leaves them
 };
 
 // `program` as a player starts it from a shell on a terminal of `rows` by
