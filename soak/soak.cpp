@@ -18,9 +18,9 @@
 // be the same (the grid, the cursor mark, the beeps, the typed line, each
 // wait's reading and announcement, the wait, its deadline from the clock,
 // the end), and the snapshot restored must save to the same text, then and
-// after those steps. The first frame of a restored machine tells
-// its display the whole picture and typed line; from the next on they are
-// compared as sent. --plant-empty NAME restores each snapshot with the value
+// after those steps. Started as a front end starts it, the restored machine
+// must first tell the wait kept whole, with the game's picture and typed
+// line. --plant-empty NAME restores each snapshot with the value
 // of its line NAME left out (told: the menus told), a fault that this check
 // must find.
 //
@@ -123,9 +123,8 @@ constexpr int kMostScreensWithoutReading = 64;
 // What one game may hold: its record's texts, the console's queue and the like.
 constexpr long kMostLiveInGame = 400;
 constexpr std::size_t kMostQueued = 600;
-// How many steps a restored machine runs beside the game: the first, where it
-// tells the whole picture, and one where its frame must be as sent; after
-// the last its snapshot must be the game's.
+// How many steps a restored machine runs beside the game; after the last its
+// snapshot must be the game's.
 constexpr int kTwinSteps = 2;
 
 std::string failure;
@@ -442,10 +441,22 @@ struct Totals {
     std::vector<long> visits = std::vector<long>(allScreens().size(), 0);
 };
 
+// What a wait's reading holds, one line a part.
+std::string readingText(const Reading& r)
+{
+    auto number = [](auto n) { return std::to_string(static_cast<long long>(n)); };
+    std::string out = "wait: " + number(static_cast<int>(r.wait)) + " name " + r.name + " fresh " +
+                      number(r.fresh) + " cleared " + number(r.cleared) + "\n";
+    for (const ReadText& text : r.texts) {
+        out += "  text: " + number(static_cast<int>(text.role)) + " " + text.text + " | " +
+               text.value + "\n";
+    }
+    return out;
+}
+
 // What a frame tells a display, one line a part, all but the grid (compared
-// cell by cell); `asSent` adds whether the picture changed and the typed line
-// as the frame sends them.
-std::string told(const Frame& frame, std::chrono::milliseconds now, bool asSent)
+// cell by cell).
+std::string told(const Frame& frame, std::chrono::milliseconds now)
 {
     std::string out;
     auto line = [&](std::string_view label, const std::string& value) {
@@ -453,14 +464,9 @@ std::string told(const Frame& frame, std::chrono::milliseconds now, bool asSent)
     };
     auto number = [](auto n) { return std::to_string(static_cast<long long>(n)); };
     for (const Told& wait : frame.waits) {
-        const Reading& r = wait.reading;
-        line("wait", number(static_cast<int>(r.wait)) + " name " + r.name + " fresh " +
-                         number(r.fresh) + " cleared " + number(r.cleared));
-        for (const ReadText& text : r.texts) {
-            line("  text",
-                 number(static_cast<int>(text.role)) + " " + text.text + " | " + text.value);
-        }
-        line("  said", "fresh " + number(wait.said.fresh) + " same " + number(wait.said.same));
+        out += readingText(wait.reading);
+        line("  said", "fresh " + number(wait.said.fresh) + " same " + number(wait.said.same) +
+                           " after beeps " + number(wait.beepsBefore));
         for (const SpokenLine& spoken : wait.said.lines) {
             line("  line", number(static_cast<int>(spoken.role)) + " " + spoken.text);
         }
@@ -472,11 +478,9 @@ std::string told(const Frame& frame, std::chrono::milliseconds now, bool asSent)
     line("waits for", number(static_cast<int>(frame.wait)));
     line("deadline", frame.deadline ? "in " + number((*frame.deadline - now).count()) : "none");
     line("over", number(frame.over));
-    if (asSent) {
-        line("changed", number(frame.changed));
-        line("typed", frame.typed ? frame.typed->line + " at " + number(frame.typed->position)
-                                  : "unchanged");
-    }
+    line("changed", number(frame.changed));
+    line("typed",
+         frame.typed ? frame.typed->line + " at " + number(frame.typed->position) : "unchanged");
     return out;
 }
 
@@ -541,7 +545,6 @@ struct Twin {
     std::string given;           // the snapshot it was restored from
     std::string history;         // the events of its steps, for the failure's report
     int steps = 0;
-    Shown shown;
 };
 
 // A fault planted for the check to find: one line of the snapshot with its
@@ -611,44 +614,75 @@ void playGame(std::mt19937_64& random, Totals& totals, const Options& options)
 
     std::vector<std::unique_ptr<Twin>> twins;
     Shown shown;
+    auto report = [&](const Twin& twin, const std::string& ours, const std::string& theirs) {
+        std::fprintf(stderr,
+                     "The snapshot restored:\n%s\nThe events since:\n%sThe game's frame:\n%s"
+                     "The restored game's frame:\n%s",
+                     twin.given.c_str(), twin.history.c_str(), ours.c_str(), theirs.c_str());
+    };
     // Each twin's frames against the game's, and its snapshot against the game's.
     auto compare = [&](const Frame& frame, const std::string& kept) {
-        const std::string ours = told(frame, clock.steady(), false);
-        const std::string oursAsSent = told(frame, clock.steady(), true);
+        const std::string ours = told(frame, clock.steady());
         for (auto& twin : twins) {
             const std::string at = " (restored at a wait of " + twin->waitName + ", step " +
                                    std::to_string(twin->steps) + ")";
             const bool fine = failure.empty();
-            Frame theirs = twin->machine->step(twin->pending);
+            const Frame theirs = twin->machine->step(twin->pending);
             twin->history +=
                 "step " + std::to_string(twin->steps) + ":" + eventsText(twin->pending) + "\n";
-            twin->shown.take(theirs);
             ++totals.compared;
-            const bool asSent = twin->steps > 1;
-            const std::string its = told(theirs, twin->clock.steady(), asSent);
-            const std::string& ourText = asSent ? oursAsSent : ours;
-            expect(its == ourText,
-                   "a restored game's frame differs: " + firstDifference(ourText, its) + at);
+            const std::string its = told(theirs, twin->clock.steady());
+            expect(its == ours,
+                   "a restored game's frame differs: " + firstDifference(ours, its) + at);
             expect(*theirs.grid == *frame.grid, "a restored game's grid differs" + at);
-            expect(twin->shown == shown, "a restored game's typed line differs: \"" + shown.line +
-                                             "\" against \"" + twin->shown.line + "\"" + at);
             if (!frame.over && twin->steps == kTwinSteps) {
-                expect(twin->machine->snapshot() == kept,
-                       "a restored game's snapshot differs after the same events" + at);
+                const std::string theirs = twin->machine->snapshot();
+                expect(theirs == kept,
+                       "a restored game's snapshot differs after the same events: " +
+                           firstDifference(kept, theirs) + at);
             }
-            if (fine && !failure.empty()) {
-                std::fprintf(
-                    stderr,
-                    "The snapshot restored:\n%s\nThe events since:\n%sThe game's frame:\n%s"
-                    "The restored game's frame:\n%s",
-                    twin->given.c_str(), twin->history.c_str(), oursAsSent.c_str(),
-                    told(theirs, twin->clock.steady(), true).c_str());
-            }
+            if (fine && !failure.empty()) report(*twin, ours, its);
         }
         twins.erase(std::remove_if(
                         twins.begin(), twins.end(),
                         [&](const auto& twin) { return twin->steps >= kTwinSteps || frame.over; }),
                     twins.end());
+    };
+    // A snapshot of the game restored, started as a front end starts it: at
+    // the wait kept, told whole, the picture and the typed line as the game's.
+    auto restore = [&](const Frame& frame, const std::string& kept) {
+        auto twin = std::make_unique<Twin>();
+        setTime(twin->clock, clock);
+        twin->waitName = std::string{screenName(game.here)};
+        twin->given = options.plantEmpty.empty() ? kept : withEmpty(kept, options.plantEmpty);
+        twin->machine = std::make_unique<Machine>(twin->clock, RunOptions{nullptr, twin->given});
+        const std::string at = " (restored at a wait of " + twin->waitName + ")";
+        expect(!twin->machine->refused(), "a snapshot kept is refused" + at);
+        expect(twin->machine->snapshot() == twin->given,
+               "a snapshot restored saves to other text" + at);
+        const bool fine = failure.empty();
+        const Frame started = twin->machine->start();
+        Shown theirs;
+        theirs.take(started);
+        const std::string ours = readingText(console.reading());
+        const std::string its =
+            started.waits.size() == 1 ? readingText(started.waits.front().reading) : "";
+        expect(its == ours,
+               "a restored game does not tell its wait whole: " + firstDifference(ours, its) + at);
+        expect(*started.grid == *frame.grid && started.mark == frame.mark && started.changed,
+               "a restored game does not show the game's picture" + at);
+        expect(theirs == shown, "a restored game's typed line differs: \"" + shown.line +
+                                    "\" against \"" + theirs.line + "\"" + at);
+        expect(started.wait == frame.wait && !started.over &&
+                   started.deadline.has_value() == frame.deadline.has_value() &&
+                   (!frame.deadline ||
+                    *started.deadline - twin->clock.steady() == *frame.deadline - clock.steady()),
+               "a restored game waits for another thing or until another time" + at);
+        if (fine && !failure.empty()) {
+            report(*twin, told(frame, clock.steady()), told(started, twin->clock.steady()));
+        }
+        ++totals.kept;
+        twins.push_back(std::move(twin));
     };
 
     for (Frame frame = step({});;) {
@@ -657,21 +691,7 @@ void playGame(std::mt19937_64& random, Totals& totals, const Options& options)
             CheckAccount check;
             const std::string kept = frame.over ? std::string{} : saveSnapshot(game, next);
             compare(frame, kept);
-            if (!frame.over) {
-                auto twin = std::make_unique<Twin>();
-                setTime(twin->clock, clock);
-                twin->waitName = std::string{screenName(game.here)};
-                const std::string given =
-                    options.plantEmpty.empty() ? kept : withEmpty(kept, options.plantEmpty);
-                twin->machine = std::make_unique<Machine>(twin->clock, RunOptions{nullptr, given});
-                twin->given = given;
-                expect(!twin->machine->refused(),
-                       "a snapshot kept at " + twin->waitName + " is refused");
-                expect(twin->machine->snapshot() == given,
-                       "a snapshot restored at " + twin->waitName + " saves to other text");
-                ++totals.kept;
-                twins.push_back(std::move(twin));
-            }
+            if (!frame.over) restore(frame, kept);
         }
         if (frame.over || stopped || !failure.empty()) break;
         const std::vector<Event> events = player.next(frame);
