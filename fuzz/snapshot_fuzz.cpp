@@ -71,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Machine machine{clock, {nullptr, text}};
     if (!screen) {
         expect(saveSnapshot(first.game, CityMap) == before, "a refused snapshot changed the game");
-        expect(machine.refused(), "a machine took a snapshot the game refused");
+        // None at all is no snapshot to refuse: a new game as well.
+        expect(machine.refused() == !text.empty(), "a machine took a snapshot the game refused");
         ManualClock freshClock;
         Machine fresh{freshClock};
         expect(sameFrame(machine.start(), fresh.start()),
@@ -81,10 +82,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     expect(!machine.refused(), "a machine refused a snapshot the game took");
-    const std::string saved = saveSnapshot(first.game, screen);
+    // A first form's snapshot keeps the record only: the rest is the game's it
+    // is read into, so the round trip starts from a fresh one, as a machine's.
     HeadlessGame second;
-    expect(restoreSnapshot(second.game, saved) == screen, "a saved snapshot is refused");
-    expect(saveSnapshot(second.game, screen) == saved, "a snapshot does not round trip");
+    expect(restoreSnapshot(second.game, text) == screen, "a snapshot taken once is refused");
+    const std::string saved = saveSnapshot(second.game, screen);
+    HeadlessGame third;
+    expect(restoreSnapshot(third.game, saved) == screen, "a saved snapshot is refused");
+    expect(saveSnapshot(third.game, screen) == saved, "a snapshot does not round trip");
     expect(machine.snapshot() == saved, "a machine does not keep the snapshot it was handed");
 
     // From there to its first wait, then the input closes: the game ends,

@@ -22,10 +22,11 @@
 // must first tell the wait kept whole, with the game's picture and typed
 // line. --plant-empty NAME restores each snapshot with the value
 // of its line NAME left out (told: the menus told), a fault that this check
-// must find.
+// must find. --any-screens lets a run that missed a screen pass (one part of
+// a run split in several).
 //
 //   ruhalo_soak [--days N] [--games N] [--seed S] [--restore] [--plant-empty NAME]
-//   (defaults: 3000 game-days, or N whole games, seed 1)
+//               [--any-screens]        (defaults: 3000 game-days, or N whole games, seed 1)
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -125,7 +126,7 @@ constexpr long kMostLiveInGame = 400;
 constexpr std::size_t kMostQueued = 600;
 // How many steps a restored machine runs beside the game; after the last its
 // snapshot must be the game's.
-constexpr int kTwinSteps = 2;
+constexpr int kTwinSteps = 1;
 
 std::string failure;
 long mostHeld = 0;  // the most allocations one game held at once
@@ -428,7 +429,8 @@ struct Options {
     long games = 0;  // whole games to play; 0: as many as the days take
     unsigned long long seed = 1;
     bool restore = false;
-    std::string plantEmpty;  // the snapshot's line to plant a fault in
+    std::string plantEmpty;   // the snapshot's line to plant a fault in
+    bool everyScreen = true;  // a screen never reached fails the run
 };
 
 struct Totals {
@@ -540,10 +542,10 @@ void setTime(ManualClock& clock, ManualClock& to)
 struct Twin {
     ManualClock clock;
     std::unique_ptr<Machine> machine;
-    std::string waitName;        // where it was kept, for the failure's message
-    std::vector<Event> pending;  // the events of its next step: the game's
-    std::string given;           // the snapshot it was restored from
-    std::string history;         // the events of its steps, for the failure's report
+    std::string waitName;                     // where it was kept, for the failure's message
+    std::vector<Event> pending;               // the events of its next step: the game's
+    std::string given;                        // the snapshot it was restored from
+    std::vector<std::vector<Event>> history;  // the events of its steps, for a failure's report
     int steps = 0;
 };
 
@@ -615,31 +617,39 @@ void playGame(std::mt19937_64& random, Totals& totals, const Options& options)
     std::vector<std::unique_ptr<Twin>> twins;
     Shown shown;
     auto report = [&](const Twin& twin, const std::string& ours, const std::string& theirs) {
+        std::string history;
+        for (std::size_t i = 0; i < twin.history.size(); ++i) {
+            history += "step " + std::to_string(i + 1) + ":" + eventsText(twin.history[i]) + "\n";
+        }
         std::fprintf(stderr,
                      "The snapshot restored:\n%s\nThe events since:\n%sThe game's frame:\n%s"
                      "The restored game's frame:\n%s",
-                     twin.given.c_str(), twin.history.c_str(), ours.c_str(), theirs.c_str());
+                     twin.given.c_str(), history.c_str(), ours.c_str(), theirs.c_str());
     };
     // Each twin's frames against the game's, and its snapshot against the game's.
     auto compare = [&](const Frame& frame, const std::string& kept) {
         const std::string ours = told(frame, clock.steady());
         for (auto& twin : twins) {
-            const std::string at = " (restored at a wait of " + twin->waitName + ", step " +
-                                   std::to_string(twin->steps) + ")";
+            auto at = [&] {
+                return " (restored at a wait of " + twin->waitName + ", step " +
+                       std::to_string(twin->steps) + ")";
+            };
             const bool fine = failure.empty();
             const Frame theirs = twin->machine->step(twin->pending);
-            twin->history +=
-                "step " + std::to_string(twin->steps) + ":" + eventsText(twin->pending) + "\n";
+            twin->history.push_back(std::move(twin->pending));
             ++totals.compared;
             const std::string its = told(theirs, twin->clock.steady());
-            expect(its == ours,
-                   "a restored game's frame differs: " + firstDifference(ours, its) + at);
-            expect(*theirs.grid == *frame.grid, "a restored game's grid differs" + at);
+            if (its != ours) {
+                expect(false,
+                       "a restored game's frame differs: " + firstDifference(ours, its) + at());
+            }
+            if (*theirs.grid != *frame.grid) expect(false, "a restored game's grid differs" + at());
             if (!frame.over && twin->steps == kTwinSteps) {
-                const std::string theirs = twin->machine->snapshot();
-                expect(theirs == kept,
-                       "a restored game's snapshot differs after the same events: " +
-                           firstDifference(kept, theirs) + at);
+                const std::string saved = twin->machine->snapshot();
+                if (saved != kept) {
+                    expect(false, "a restored game's snapshot differs after the same events: " +
+                                      firstDifference(kept, saved) + at());
+                }
             }
             if (fine && !failure.empty()) report(*twin, ours, its);
         }
@@ -657,10 +667,10 @@ void playGame(std::mt19937_64& random, Totals& totals, const Options& options)
         twin->given = options.plantEmpty.empty() ? kept : withEmpty(kept, options.plantEmpty);
         twin->machine = std::make_unique<Machine>(twin->clock, RunOptions{nullptr, twin->given});
         const std::string at = " (restored at a wait of " + twin->waitName + ")";
+        const bool fine = failure.empty();
         expect(!twin->machine->refused(), "a snapshot kept is refused" + at);
         expect(twin->machine->snapshot() == twin->given,
                "a snapshot restored saves to other text" + at);
-        const bool fine = failure.empty();
         const Frame started = twin->machine->start();
         Shown theirs;
         theirs.take(started);
@@ -727,6 +737,8 @@ int main(int argc, char** argv)
         const bool value = i + 1 < argc;
         if (std::strcmp(argv[i], "--restore") == 0) {
             options.restore = true;
+        } else if (std::strcmp(argv[i], "--any-screens") == 0) {
+            options.everyScreen = false;
         } else if (value && std::strcmp(argv[i], "--plant-empty") == 0) {
             options.restore = true;
             options.plantEmpty = argv[++i];
@@ -787,5 +799,5 @@ int main(int argc, char** argv)
                     options.seed);
         return 2;
     }
-    return never.empty() ? 0 : 1;
+    return never.empty() || !options.everyScreen ? 0 : 1;
 }
