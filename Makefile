@@ -89,9 +89,10 @@ test: build asan fuzz-build web-build $(NODE_MODULES)
 fuzz: fuzz-build
 	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# The whole-game soak for SOAK_DAYS game-days.
+# The whole-game soak for SOAK_DAYS game-days; SOAK_FLAGS=--restore keeps and
+# restores every wait beside the game (about 25 times as long a day).
 soak: build
-	@$(BUILT)/soak/ruhalo_soak --days $(SOAK_DAYS) --seed $${SEED:-$$(date +%s)}
+	@$(BUILT)/soak/ruhalo_soak --days $(SOAK_DAYS) --seed $${SEED:-$$(date +%s)} $(SOAK_FLAGS)
 
 # The number form of every finite float against the slow reference.
 check-floats: build

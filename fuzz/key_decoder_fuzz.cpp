@@ -48,7 +48,7 @@ void check(const std::vector<KeyEvent>& out, std::size_t most, int code)
 
 class Driver {
 public:
-    explicit Driver(bool sequences)
+    explicit Driver(bool sequences) : sequences_(sequences)
     {
         if (sequences) decoder_.readSequences();
         // As the front end defines them: codes ncurses hands out when it runs.
@@ -76,7 +76,9 @@ public:
     {
         out_.clear();
         decoder_.idle(out_);
-        check(out_, 1, -1);
+        // As typed (the sequences read), Esc and O with nothing after them
+        // are those two keys.
+        check(out_, sequences_ ? 2 : 1, -1);
         if (decoder_.holding()) fail("still holding input after a pause", -1);
     }
 
@@ -98,6 +100,7 @@ public:
     }
 
 private:
+    bool sequences_;
     KeyDecoder decoder_;
     std::vector<KeyEvent> out_;
 };
@@ -130,10 +133,8 @@ void run(const std::uint8_t* data, std::size_t size, bool sequences)
 }  // namespace
 }  // namespace ruhalo::term
 
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     for (const bool sequences : {false, true}) ruhalo::term::run(data, size, sequences);
     return 0;
 }
-
