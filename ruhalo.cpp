@@ -72,11 +72,7 @@ std::size_t Machine::untaken() const
 
 std::string Machine::snapshot() const
 {
-    // The farewell and the game over are past the game's end: a start from
-    // them would only end it again, so there is nothing to come back to.
-    const Next here = impl_->next;
-    if (over() || here == FarewellScreen || here == GameOverScreen) return {};
-    return saveSnapshot(impl_->game, here);
+    return keptSnapshot(impl_->game, impl_->next);
 }
 
 Announcement Machine::again()

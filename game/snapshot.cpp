@@ -557,6 +557,13 @@ std::string saveSnapshot(const Game& game, Next screen)
     return out;
 }
 
+std::string keptSnapshot(const Game& game, Next next)
+{
+    if (!next || game.console.ended() || next == FarewellScreen || next == GameOverScreen)
+        return {};
+    return saveSnapshot(game, next);
+}
+
 Next restoreSnapshot(Game& game, std::string_view text)
 {
     if (text.size() > kSnapshotLimit) return {};

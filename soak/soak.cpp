@@ -699,9 +699,9 @@ void playGame(std::mt19937_64& random, Totals& totals, const Options& options)
         shown.take(frame);
         if (!stopped && options.restore) {
             CheckAccount check;
-            const std::string kept = frame.over ? std::string{} : saveSnapshot(game, next);
+            const std::string kept = keptSnapshot(game, next);
             compare(frame, kept);
-            if (!frame.over) restore(frame, kept);
+            if (!kept.empty()) restore(frame, kept);
         }
         if (frame.over || stopped || !failure.empty()) break;
         const std::vector<Event> events = player.next(frame);

@@ -34,7 +34,7 @@ touch "$work/tests/web/node_modules/.package-lock.json"
 
 bin=$tmp/bin
 mkdir -p "$bin"
-for tool in bash sed dirname cat env make sh nproc date wc sleep; do
+for tool in bash sed dirname cat env make sh nproc date wc sleep gzip; do
     ln -s "$(command -v "$tool")" "$bin/$tool"
 done
 # Debian's own Python (a user's shim would need its own environment).
