@@ -32,6 +32,9 @@ cp -r "$source/scripts" "$work/"
 cp "$source/tests/web/package.json" "$source/tests/web/package-lock.json" "$work/tests/web/"
 touch "$work/tests/web/node_modules/.package-lock.json"
 
+# The page's files, as the Makefile lists them.
+pageFiles=$(sed -n '/^WEB_PAGE_FILES :=/,/[^\\]$/p' "$source/Makefile" | sed 's/^WEB_PAGE_FILES :=//; s/\\//g')
+
 bin=$tmp/bin
 mkdir -p "$bin"
 for tool in bash sed dirname cat env make sh nproc date wc sleep gzip; do
@@ -63,7 +66,7 @@ run_make()
 case $case_name in
 build_dirs)
     mkdir -p "$tmp/web/site"
-    (cd "$tmp/web/site" && touch index.html ruhalo.js ruhalo.wasm sw.js manifest.webmanifest icon.svg icon-192.png)
+    (cd "$tmp/web/site" && touch $pageFiles)
     for build in relative/b "$tmp/absolute/b"; do
         case $build in /*) root=$build ;; *) root=$work/$build ;; esac
         # Each row: the command and the programs it runs, under BUILD.
@@ -87,7 +90,7 @@ ROWS
     ;;
 web_port_taken)
     mkdir -p "$tmp/web/site"
-    (cd "$tmp/web/site" && touch index.html ruhalo.js ruhalo.wasm sw.js manifest.webmanifest icon.svg icon-192.png)
+    (cd "$tmp/web/site" && touch $pageFiles)
     # A port held by another listener.
     setsid "$bin/python3" - "$tmp/port" <<'PY' &
 import socket, sys, time
