@@ -33,7 +33,8 @@ cp "$source/tests/web/package.json" "$source/tests/web/package-lock.json" "$work
 touch "$work/tests/web/node_modules/.package-lock.json"
 
 # The page's files, as the Makefile lists them.
-pageFiles=$(sed -n '/^WEB_PAGE_FILES :=/,/[^\\]$/p' "$source/Makefile" | sed 's/^WEB_PAGE_FILES :=//; s/\\//g')
+read -r -a pageFiles <<<"$(sed -n '/^WEB_PAGE_FILES :=/,/[^\\]$/p' "$source/Makefile" |
+    sed 's/^WEB_PAGE_FILES :=//; s/\\//g' | tr '\n' ' ')"
 
 bin=$tmp/bin
 mkdir -p "$bin"
@@ -66,7 +67,7 @@ run_make()
 case $case_name in
 build_dirs)
     mkdir -p "$tmp/web/site"
-    (cd "$tmp/web/site" && touch $pageFiles)
+    (cd "$tmp/web/site" && touch "${pageFiles[@]}")
     for build in relative/b "$tmp/absolute/b"; do
         case $build in /*) root=$build ;; *) root=$work/$build ;; esac
         # Each row: the command and the programs it runs, under BUILD.
@@ -90,7 +91,7 @@ ROWS
     ;;
 web_port_taken)
     mkdir -p "$tmp/web/site"
-    (cd "$tmp/web/site" && touch $pageFiles)
+    (cd "$tmp/web/site" && touch "${pageFiles[@]}")
     # A port held by another listener.
     setsid "$bin/python3" - "$tmp/port" <<'PY' &
 import socket, sys, time
