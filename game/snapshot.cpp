@@ -149,15 +149,32 @@ bool readText(std::string_view text, std::string& value)
 
 // The console's texts (the grid's rows, the reading) as compact printable
 // ASCII: a blank as '_', a run of four or more of one byte as '~', its count
-// and '.', then the byte; '%XX' for the other bytes and for the marks.
-constexpr std::string_view kMarks = "%_~^/|,.";
+// and '.', then the byte; '%XX' for the other bytes and for the marks
+// (% _ ~ ^ / | , .).
+// A byte that stands for itself: printable, not a blank, not a mark.
+constexpr bool plainByte(unsigned char byte)
+{
+    switch (byte) {
+        case '%':
+        case '_':
+        case '~':
+        case '^':
+        case '/':
+        case '|':
+        case ',':
+        case '.':
+            return false;
+        default:
+            return byte > 0x20 && byte < 0x7F;
+    }
+}
+static_assert(!plainByte('%') && !plainByte('.') && plainByte('a') && !plainByte(' '));
 
 void appendByte(std::string& out, unsigned char byte)
 {
     if (byte == ' ') {
         out += '_';
-    } else if (byte > 0x20 && byte < 0x7F &&
-               kMarks.find(static_cast<char>(byte)) == std::string_view::npos) {
+    } else if (plainByte(byte)) {
         out += static_cast<char>(byte);
     } else {
         out += '%';
@@ -213,8 +230,7 @@ bool readCompact(std::string_view text, std::size_t& at, std::string_view stops,
             if (high < 0 || low < 0) return false;
             byte = static_cast<char>(high * 16 + low);
             at += 3;
-        } else if (static_cast<unsigned char>(c) > 0x20 && static_cast<unsigned char>(c) < 0x7F &&
-                   kMarks.find(c) == std::string_view::npos) {
+        } else if (plainByte(static_cast<unsigned char>(c))) {
             ++at;
         } else {
             return false;
