@@ -46,12 +46,12 @@ constexpr std::string_view kOptions =
 constexpr std::string_view kLanguageName = N_("suomeksi");
 
 // In the locale's character set, as plain text writes it (ISO-8859-1's
-// letters, ASCII transliterated in the C locale).
+// letters, ASCII transliterated in the C locale, UTF-8 where a locale that is
+// not installed names it).
 void write(std::FILE* to, const ruhalo::Catalogue* catalogue, std::string_view text)
 {
-    std::setlocale(LC_CTYPE, "");
     const std::string encoded =
-        ruhalo::plain::Charset::ofLocale().encode(ruhalo::translate(catalogue, text));
+        ruhalo::plain::Charset::ofEnvironment().encode(ruhalo::translate(catalogue, text));
     std::fwrite(encoded.data(), 1, encoded.size(), to);
 }
 

@@ -268,6 +268,12 @@ TEST(PlainCommandLine, TheHelpInTheLocalesCharacterSet)
     EXPECT_TRUE(exitedWith(wrong.waitExit(), 2));
     EXPECT_EQ(wrong.err, "kaytto: ruhalo [--plain] [--bell] | --help | --version\n");
     for (char c : help.out + wrong.err) ASSERT_LT(static_cast<unsigned char>(c), 0x80) << help.out;
+
+    // A locale that names UTF-8 but is not installed here: UTF-8, as plain text writes.
+    Program missing{{"--help"}, {{"LANG", "fi_FI.UTF-8"}, {"LANGUAGE", "fi"}}};
+    EXPECT_TRUE(exitedWith(missing.waitExit(), 0));
+    EXPECT_TRUE(missing.out.starts_with("käyttö: ruhalo [--plain] [--bell] | --help | --version\n"))
+        << missing.out;
 }
 
 struct News {
