@@ -207,8 +207,22 @@ int main(int argc, char** argv)
             }
             if (entries.empty()) out << "    {\"\", \"\"},\n";
             out << "};\n\n";
-            tables.push_back("{" + literal(language) + ", " + name + ", " +
-                             (entries.empty() ? "0" : "std::size(" + name + ")") + "}");
+            // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict)
+            // on a literal joined to a temporary string.
+            std::string count = "0";
+            if (!entries.empty()) {
+                count = "std::size(";
+                count += name;
+                count += ')';
+            }
+            std::string table = "{";
+            table += literal(language);
+            table += ", ";
+            table += name;
+            table += ", ";
+            table += count;
+            table += '}';
+            tables.push_back(std::move(table));
         }
         if (tables.empty()) {
             out << "}  // namespace\n\nconst Catalogue* const kCatalogues = nullptr;\n"
