@@ -489,6 +489,43 @@ TEST(PlainProgram, AnOutputClosedEarlyEndsTheGame)
     EXPECT_LT(p.cpu(), 200ms);
 }
 
+// The dog fight on pipes with the next lines typed ahead, a group every
+// 0.3 s, as a player who types the next Enter and attack before the
+// one-second pause ends: each attack's pause ends in its outcome, and the
+// game waits again. The wall clock is frozen (libfaketime), so the rolls
+// repeat; the steady clock runs, so the pauses do.
+TEST(PlainProgram, TheFightsPausesEndWithLinesTypedAhead)
+{
+    const std::string faketime = RUHALO_FAKETIME;
+    ASSERT_FALSE(faketime.empty() || faketime.ends_with("-NOTFOUND")) << "libfaketime is missing";
+    std::map<std::string, std::string> env = kUtf8;
+    env.insert({{"LD_PRELOAD", faketime},
+                {"TZ", "UTC"},
+                {"FAKETIME", "2024-01-01 12:30:44.59"},
+                {"DONT_FAKE_MONOTONIC", "1"},
+                {"FAKETIME_NO_CACHE", "1"}});
+    Program p{{"--plain"}, env};
+    // Money, a dog, the fee; then three exchanges typed ahead.
+    std::vector<std::string> groups = {
+        "\n\n", "tuli vesi\ntuli vesi\ntuli vesi\n", "7\n", "2\n", "1\n", "\n", "1\n", "1\n"};
+    for (int i = 0; i < 3; ++i) groups.push_back("1\n\n1\n\n");
+    for (const std::string& group : groups) {
+        p.send(group);
+        p.waitFor([] { return false; }, 300ms);
+    }
+    p.waitFor([] { return false; }, 2500ms);
+    const std::string attack = " käy kimppuun..\n";
+    const std::size_t last = p.out.rfind(attack);
+    ASSERT_NE(last, std::string::npos) << p.out;
+    const std::string after = p.out.substr(last + attack.size());
+    EXPECT_TRUE(after.find(" : HP - 20\n") != std::string::npos ||
+                after.find(" torjuu!\n") != std::string::npos)
+        << "the pause never ended: " << p.out.substr(last);
+    const std::string end = p.out.substr(0, p.out.find_last_not_of('\a') + 1);
+    EXPECT_TRUE(end.ends_with("? ") || end.ends_with("(Enter) ")) << p.out.substr(last);
+    EXPECT_FALSE(p.waitExit(0ms).has_value()) << "it waits";
+}
+
 TEST(PlainProgram, NoWakeUpsWhileItWaits)
 {
     for (const WaitCase& c : waitCases()) {
