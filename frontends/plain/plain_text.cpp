@@ -6,14 +6,14 @@ namespace ruhalo::plain {
 
 namespace {
 
-// TRANSLATORS: plain text's one line after the first menu's choices, the
-// first time it is told: the lines a listener can type at any wait ("?",
-// "!" and "??" stay as they are), and the option that shortens the returns.
 constexpr std::string_view kRequests =
+    // TRANSLATORS: plain text's one line after the first menu's choices, the
+    // first time it is told: the lines a listener can type at any wait ("?",
+    // "!" and "??" stay as they are), and the option that shortens the returns.
     N_("Rivi ? toistaa ruudun, ! kertoo tilanteen, ?? neuvoo; --brief lyhentää paluut.");
-// TRANSLATORS: plain text's answer to the line "??", lines of at most 80
-// columns: the requests ("?", "!", "??" and the option stay as they are).
 constexpr std::string_view kHelp =
+    // TRANSLATORS: plain text's answer to the line "??", lines of at most 80
+    // columns: the requests ("?", "!", "??" and the option stay as they are).
     N_("? = koko ruutu uudelleen\n"
        "! = tilanne: päivä, rahat, ruhalot, rahanlähteet ja rating\n"
        "?? = nämä pyynnöt\n"
@@ -56,11 +56,11 @@ Words wordsOf(const Catalogue* catalogue)
     return words;
 }
 
-std::string Transcript::close(const std::optional<std::string>& typed)
+std::string Transcript::close(const std::optional<std::string>& typed, bool request)
 {
     if (!midLine_) return {};
     std::string out;
-    if (echoTyped_ && atPrompt_ && typed) out += *typed;
+    if (echoTyped_ && (atPrompt_ || request) && typed) out += *typed;
     out += '\n';
     midLine_ = false;
     return out;
@@ -101,7 +101,7 @@ std::string Transcript::atWait(const Announcement& said, Wait wait,
 std::string Transcript::request(std::string_view typed, const std::vector<SpokenLine>& lines,
                                 bool fresh, Wait wait)
 {
-    std::string out = close(std::string{typed});
+    std::string out = close(std::string{typed}, true);
     if (fresh && wroteAny_) out += '\n';
     for (const SpokenLine& spoken : lines) {
         out += spoken.text;

@@ -64,7 +64,8 @@ public:
     bool midLine() const { return midLine_; }
 
 private:
-    std::string close(const std::optional<std::string>& typed);
+    // The open line's end, after the typed line (a request's at any wait).
+    std::string close(const std::optional<std::string>& typed, bool request = false);
     std::string mark(Wait wait, bool waits);
 
     bool echoTyped_;
