@@ -28,6 +28,7 @@ struct Machine::Impl {
 Machine::Machine(Clock& clock, const RunOptions& options) : impl_(std::make_unique<Impl>(clock))
 {
     impl_->console.setCatalogue(options.catalogue);
+    impl_->console.setTelling(options.telling);
     if (!options.snapshot.empty()) {
         if (Next saved = restoreSnapshot(impl_->game, options.snapshot)) {
             impl_->next = saved;
@@ -83,6 +84,11 @@ Announcement Machine::again()
 const Reading& Machine::reading() const
 {
     return impl_->console.reading();
+}
+
+std::vector<SpokenLine> Machine::status() const
+{
+    return statusLines(impl_->game);
 }
 
 bool Machine::refused() const

@@ -187,10 +187,13 @@ void Console::printNumber(float value)
 void Console::give(Event event)
 {
     inbox_.push_back(std::move(event));
+    ++given_;
 }
 
 void Console::takeIn(const Event& event)
 {
+    // Called with the inbox's front just taken off it.
+    if (given_ - inbox_.size() > waitMark_) input_ = true;
     switch (event.kind) {
         case Event::Kind::kClosed:
             end(EndReason::kInputClosed);
@@ -257,8 +260,11 @@ void Console::beginWait(Wait what)
     if (ended()) return;
     wait_ = what;
     reading_.wait = what;
-    Announcement said = teller_.atWait(reading_);
-    told_.push_back(Told{reading_, std::move(said), beeps_ - beepsTold_});
+    Announcement said = teller_.atWait(reading_, input_);
+    input_ = false;
+    waitMark_ = given_;
+    told_.push_back(Told{reading_, std::move(said), beeps_ - beepsTold_, std::move(endedLine_)});
+    endedLine_.reset();
     beepsTold_ = beeps_;
     reading_.fresh = reading_.texts.size();
     reading_.cleared = false;
@@ -387,7 +393,7 @@ std::optional<std::chrono::milliseconds> Console::deadline() const
 
 void Console::retell()
 {
-    if (waiting() && !ended()) told_.push_back(Told{reading_, teller_.again(reading_), 0});
+    if (waiting() && !ended()) told_.push_back(Told{reading_, teller_.again(reading_), 0, {}});
 }
 
 Frame Console::takeFrame()
@@ -406,6 +412,8 @@ Frame Console::takeFrame()
         toldTypedAt_ = typedAt_;
         frame.typed = Frame::Typed{cp437::toUtf8(typed_), typedAt_};
     }
+    // A wait begun in this step that the game ended in waited for nothing new.
+    if (ended() && !told_.empty()) told_.back().said.waits = false;
     frame.waits = std::move(told_);
     told_.clear();
     frame.over = ended();
@@ -514,6 +522,10 @@ bool Console::restore(State state)
     reading_ = std::move(state.reading);
     statusAt_ = state.statusAt;
     teller_.restore(std::move(state.menus), state.lastTold);
+    // What waits in the inbox was there before the wait.
+    given_ = inbox_.size();
+    waitMark_ = given_;
+    input_ = false;
     dirty_ = true;
     shownMark_.reset();
     toldTyped_.clear();

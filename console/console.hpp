@@ -111,6 +111,8 @@ public:
     void give(Event event);
     bool waiting() const { return phase_ != Phase::kNone; }
     std::size_t untaken() const { return inbox_.size(); }
+    // How returns to a menu are told (a listener's choice).
+    void setTelling(TellerOptions options) { teller_.setOptions(options); }
     // The deadline of the wait in force, if it has one (the steady clock's time).
     std::optional<std::chrono::milliseconds> deadline() const;
     bool settle();
@@ -220,6 +222,12 @@ private:
     const Catalogue* catalogue_ = nullptr;
     Reading reading_;
     Teller teller_;
+    // Events given so far; those numbered from `waitMark_` on came after the
+    // last wait began; `input_`: one of them was taken since.
+    std::optional<std::string> endedLine_;  // the prompt's line, for the next wait told
+    std::uint64_t given_ = 0;
+    std::uint64_t waitMark_ = 0;
+    bool input_ = false;
     std::size_t statusAt_ = 0;  // one past the status field waiting for its value
 };
 
