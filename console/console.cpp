@@ -471,6 +471,10 @@ Console::State Console::save() const
     state.statusAt = statusAt_;
     state.menus = teller_.menus();
     state.lastTold = teller_.lastWait();
+    state.lastMenu = teller_.lastMenu();
+    state.givenSince = given_ - waitMark_;
+    state.input = input_;
+    state.endedLine = endedLine_;
     return state;
 }
 
@@ -521,11 +525,13 @@ bool Console::restore(State state)
     if (state.editor) restoreEditor(*state.editor);
     reading_ = std::move(state.reading);
     statusAt_ = state.statusAt;
-    teller_.restore(std::move(state.menus), state.lastTold);
-    // What waits in the inbox was there before the wait.
-    given_ = inbox_.size();
-    waitMark_ = given_;
-    input_ = false;
+    teller_.restore(std::move(state.menus), state.lastTold, state.lastMenu);
+    // Only the count since the wait began matters: events given since then
+    // beyond those still in the inbox were taken.
+    waitMark_ = inbox_.size();
+    given_ = waitMark_ + state.givenSince;
+    input_ = state.input;
+    endedLine_ = std::move(state.endedLine);
     dirty_ = true;
     shownMark_.reset();
     toldTyped_.clear();

@@ -155,6 +155,12 @@ public:
         std::size_t statusAt = 0;
         std::vector<Teller::Menu> menus;
         std::optional<Wait> lastTold;
+        std::uint64_t lastMenu = 0;
+        // Since the wait began: the events given, whether one was taken, and
+        // the line of a prompt that ended without a wait told after it.
+        std::uint64_t givenSince = 0;
+        bool input = false;
+        std::optional<std::string> endedLine;
     };
     State save() const;
     // False, changing nothing, for a state no console can be in.

@@ -170,8 +170,6 @@ Announcement Teller::atWait(const Reading& reading, bool input)
 
 Announcement Teller::again(const Reading& reading)
 {
-    lastWait_ = reading.wait;
-    lastMenu_ = 0;
     if (reading.wait == Wait::kLine) {
         bool known = false;
         Menu& told = menu(reading, known);
@@ -179,7 +177,6 @@ Announcement Teller::again(const Reading& reading)
         // must leave nothing the first telling would not.
         if (known) {
             told.values = statusValues(reading);
-            lastMenu_ = told.identity;
         } else {
             menus_.pop_back();
         }

@@ -116,10 +116,12 @@ public:
     };
     const std::vector<Menu>& menus() const { return menus_; }
     std::optional<Wait> lastWait() const { return lastWait_; }
-    void restore(std::vector<Menu> menus, std::optional<Wait> lastWait)
+    std::uint64_t lastMenu() const { return lastMenu_; }
+    void restore(std::vector<Menu> menus, std::optional<Wait> lastWait, std::uint64_t lastMenu)
     {
         menus_ = std::move(menus);
         lastWait_ = lastWait;
+        lastMenu_ = lastMenu;
     }
 
 private:
