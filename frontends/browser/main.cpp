@@ -173,9 +173,11 @@ const ruhalo::Catalogue* choosePageLanguage()
 // by its own name, which the build's table holds. Every text here and in the
 // table is a literal, and each text of a catalogue's file ends in a NUL, as
 // the page's calls want.
-void showPageLanguage(const ruhalo::Catalogue* catalogue)
+// (A catalogue read from a file names its language inside the file's bytes,
+// not ended by a NUL: the page is told the table's name of it.)
+void showPageLanguage(const ruhalo::Catalogue* catalogue, const char* code)
 {
-    pageLanguage(catalogue ? catalogue->language.data() : "fi");
+    pageLanguage(catalogue ? code : "fi");
     if (catalogue) {
         for (const PageWord& word : kPageWords) {
             pageText(word.id, ruhalo::translate(catalogue, word.text).data());
@@ -405,7 +407,7 @@ EMSCRIPTEN_KEEPALIVE void ruhalo_start(int length)
     }
     catalogueBytes = std::string{};
     const ruhalo::Catalogue* catalogue = catalogueFile ? &catalogueFile->catalogue : nullptr;
-    showPageLanguage(catalogue);
+    showPageLanguage(catalogue, chosen ? chosen->language.data() : "fi");
     std::string saved(static_cast<std::size_t>(pageSavedLength()), '\0');
     if (!saved.empty()) pageSavedCopy(saved.data());
     kept = saved;
