@@ -1496,6 +1496,15 @@ const englishVisit = {served: null};
 async function englishFirstVisit(launch, origin, errors) {
     const context = await chromium.launchPersistentContext(path.join(scratch, 'profile-en'),
                                                            {...launch, locale: 'en-US', viewport: {width: 1400, height: 1040}});
+    try {
+        await englishVisitIn(context, origin, errors);
+    } finally {
+        serverState.down = false;
+        await context.setOffline(false);
+        await context.close();
+    }
+}
+async function englishVisitIn(context, origin, errors) {
     page = await openPage(context, errors);
     const firstRequest = served.length;
     const bytesBefore = serverState.bytes;
@@ -1540,13 +1549,22 @@ async function englishFirstVisit(launch, origin, errors) {
     await type('8\n');
     await settle('key', 'Day');
     await page.keyboard.press('Shift');
-    await settle('key', 'Police Station');
+    const day2 = await settle('key', 'Police Station');
     await page.locator('#languages button[lang="fi"]').click();
     await page.waitForURL(/[?&]lang=fi/);
+    // The same game, kept, now in Finnish (its screen as it was drawn until the next).
+    let lang = '';
+    for (let i = 0; i < 300 && lang !== 'fi'; ++i) {
+        lang = await page.evaluate(() => document.documentElement.lang).catch(() => '');
+        if (lang !== 'fi') await sleep(10);
+    }
+    check(lang === 'fi', `offline, Finnish needs no file: the page's language is ${lang}`);
+    const back = await settle('key', 'Police Station');
+    check(screenText(back) === screenText(day2), 'offline, in Finnish: the same game at the same point');
+    await type('8\n');
+    await settle('key', 'P.iv. :');  // the next day's news, in Finnish ("Päivä")
+    await page.keyboard.press('Shift');
     await settle('key', 'Poliisilaitos');
-    serverState.down = false;
-    await context.setOffline(false);
-    await context.close();
 }
 
 // The manifest as an install prompt reads it: a screenshot of each form
