@@ -101,9 +101,9 @@ check-floats: build
 web-build: setup
 	@$(WEB_ENV) emcmake cmake --preset $(WEB_PRESET) -B $(WEB) >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB) --parallel $(JOBS)
-	@cd $(WEB)/site && page=$$(for f in $(WEB_PAGE_FILES); do gzip -9nc $$f; done | wc -c) && \
-	    language=$$(for f in lang/*.txt; do [ -f $$f ] && gzip -9nc $$f | wc -c; done | sort -n | tail -n 1) && \
-	    echo "Page: $$((page + $${language:-0})) bytes gzip -9 in $(WEB)/site (every file of a first visit, its largest language's file $${language:-0} of them; at most 52000)"
+	@cd $(WEB)/site && page=$$(for f in $(WEB_PAGE_FILES); do gzip -9nc $$f; done | wc -c); language=0; \
+	    for f in lang/*.txt; do [ -f $$f ] || continue; n=$$(gzip -9nc $$f | wc -c); [ $$n -le $$language ] || language=$$n; done; \
+	    echo "Page: $$((page + language)) bytes gzip -9 in $(WEB)/site (every file of a first visit, its largest language's file $$language of them; at most 52000)"
 
 # "Play at" once the server listens; a port already taken is one line, status 1.
 web: web-build

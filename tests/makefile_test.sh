@@ -34,7 +34,7 @@ touch "$work/tests/web/node_modules/.package-lock.json"
 
 bin=$tmp/bin
 mkdir -p "$bin"
-for tool in bash sed dirname cat env make sh nproc date wc sleep; do
+for tool in bash sed dirname cat env make sh nproc date wc sleep gzip; do
     ln -s "$(command -v "$tool")" "$bin/$tool"
 done
 # Debian's own Python (a user's shim would need its own environment).
@@ -63,7 +63,7 @@ run_make()
 case $case_name in
 build_dirs)
     mkdir -p "$tmp/web/site"
-    (cd "$tmp/web/site" && touch index.html ruhalo.js ruhalo.wasm sw.js manifest.webmanifest icon.svg icon-192.png)
+    (cd "$tmp/web/site" && touch index.html ruhalo.js ruhalo.wasm sw.js manifest.webmanifest icon.svg icon-192.png icon-512.png)
     for build in relative/b "$tmp/absolute/b"; do
         case $build in /*) root=$build ;; *) root=$work/$build ;; esac
         # Each row: the command and the programs it runs, under BUILD.
@@ -87,7 +87,7 @@ ROWS
     ;;
 web_port_taken)
     mkdir -p "$tmp/web/site"
-    (cd "$tmp/web/site" && touch index.html ruhalo.js ruhalo.wasm sw.js manifest.webmanifest icon.svg icon-192.png)
+    (cd "$tmp/web/site" && touch index.html ruhalo.js ruhalo.wasm sw.js manifest.webmanifest icon.svg icon-192.png icon-512.png)
     # A port held by another listener.
     setsid "$bin/python3" - "$tmp/port" <<'PY' &
 import socket, sys, time
