@@ -35,9 +35,10 @@ CTEST := ctest --output-on-failure --no-tests=error --parallel $(JOBS)
 FUZZ_SECONDS ?= 600
 SOAK_DAYS ?= 1000000
 
-# Every file of a first visit (its budget: 52,000 bytes as a host sends them, gzip -9).
+# Every file of a first visit (its budget: 52,000 bytes as a host sends them,
+# gzip -9), and the largest language's file (a first visit in that language).
 WEB_PAGE_FILES := index.html ruhalo.js ruhalo.wasm sw.js manifest.webmanifest icon.svg icon-192.png \
-    icon-512.png font-license.txt
+    icon-512.png
 # Debian's emscripten finds its JavaScript tools (acorn) only through NODE_PATH.
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 # The browser test's driver, pinned by tests/web/package-lock.json.
@@ -101,7 +102,9 @@ check-floats: build
 web-build: setup
 	@$(WEB_ENV) emcmake cmake --preset $(WEB_PRESET) -B $(WEB) >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB) --parallel $(JOBS)
-	@echo "Page: $$(cd $(WEB)/site && for f in $(WEB_PAGE_FILES); do gzip -9nc $$f; done | wc -c) bytes gzip -9 in $(WEB)/site (every file of a first visit; at most 52000)"
+	@cd $(WEB)/site && page=$$(for f in $(WEB_PAGE_FILES); do gzip -9nc $$f; done | wc -c); language=0; \
+	    for f in lang/*.txt; do [ -f $$f ] || continue; n=$$(gzip -9nc $$f | wc -c); [ $$n -le $$language ] || language=$$n; done; \
+	    echo "Page: $$((page + language)) bytes gzip -9 in $(WEB)/site (every file of a first visit, its largest language's file $$language of them; at most 52000)"
 
 # "Play at" once the server listens; a port already taken is one line, status 1.
 web: web-build

@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +13,7 @@
 
 #include "console/catalogue.hpp"
 #include "console/events.hpp"
+#include "console/fifo.hpp"
 #include "console/ports.hpp"
 #include "console/random.hpp"
 
@@ -144,8 +144,8 @@ public:
         std::uint8_t color = 15;
         std::uint32_t random = 0;
         std::uint64_t rolls = 0;
-        std::deque<std::string> queue;
-        std::deque<Event> inbox;
+        Fifo<std::string> queue;
+        Fifo<Event> inbox;
         int phase = 0;
         Wait wait = Wait::kFrame;
         std::chrono::milliseconds left{0};  // to the deadline, from now
@@ -200,8 +200,8 @@ private:
     int row_ = 1;
     int col_ = 1;  // 81 is the pending column after a write into column 80
     std::uint8_t color_ = 15;
-    std::deque<std::string> queue_;
-    std::deque<Event> inbox_;
+    Fifo<std::string> queue_;
+    Fifo<Event> inbox_;
     std::uint32_t random_ = kRandomStart;
     std::uint64_t rolls_ = 0;
     std::optional<CursorMark> mark_;
