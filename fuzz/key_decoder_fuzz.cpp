@@ -130,10 +130,8 @@ void run(const std::uint8_t* data, std::size_t size, bool sequences)
 }  // namespace
 }  // namespace ruhalo::term
 
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     for (const bool sequences : {false, true}) ruhalo::term::run(data, size, sequences);
     return 0;
 }
-
