@@ -99,9 +99,9 @@ plant()
     planted+=("$1")
 }
 planted=()
+# shellcheck disable=SC2016  # the planted line's own unquoted expansion
 case $tool in
     clang-format) plant console/number_form.cpp 'int  plantedFault ( ) {return 0 ;}' ;;
-    # shellcheck disable=SC2016  # the planted line's own unquoted expansion
     shellcheck) plant scripts/setup.sh 'echo $planted_fault' ;;
     eslint)
         # One fault under each of the configuration's parts: an unused local in
