@@ -63,7 +63,11 @@ asan: setup
 	@cmake --preset $(DEV_PRESET) -B $(ASAN_BUILD) >/dev/null
 	@cmake --build $(ASAN_BUILD) --parallel $(JOBS)
 
+# A fuzz folder configured from fuzz/ alone (before the fuzz preset) is made afresh.
+OLD_FUZZ_CACHE = grep -qsx 'CMAKE_HOME_DIRECTORY:INTERNAL=$(CURDIR)/fuzz' $(FUZZ_BUILD)/CMakeCache.txt && rm -rf $(FUZZ_BUILD) || true
+
 fuzz-build: setup
+	@$(OLD_FUZZ_CACHE)
 	@cmake --preset $(FUZZ_PRESET) -B $(FUZZ_BUILD) >/dev/null
 	@cmake --build $(FUZZ_BUILD) --parallel $(JOBS)
 
@@ -77,6 +81,7 @@ window: configure
 	@$(BUILT)/ruhalo-window
 
 test: setup web-build $(NODE_MODULES)
+	@$(OLD_FUZZ_CACHE)
 	@env $(WORKFLOW_ENV) cmake --workflow --preset $(CI_PREFIX)test
 	@env $(WORKFLOW_ENV) cmake --workflow --preset $(CI_PREFIX)test-asan
 	@env $(WORKFLOW_ENV) cmake --workflow --preset $(CI_PREFIX)test-fuzz
