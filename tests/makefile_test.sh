@@ -55,6 +55,7 @@ chmod +x "$bin"/*
 fake_program()
 {
     mkdir -p "$(dirname "$1")"
+    # shellcheck disable=SC2016  # the stand-in's own $0
     printf '#!/bin/sh\necho "ran $0"\n' >"$1"
     chmod +x "$1"
 }
@@ -110,7 +111,7 @@ PY
     ! grep -q "Play at" "$tmp/out" || fail "make web said \"Play at\" on a taken port: $(cat "$tmp/out")"
     ! grep -q Traceback "$tmp/err" || fail "make web on a taken port: $(cat "$tmp/err")"
     line=$(grep -v '^make: \*\*\*' "$tmp/err" || true)
-    [ "$(wc -l <<<"$line")" = 1 ] && grep -q "port $port" <<<"$line" && grep -q WEB_PORT <<<"$line" ||
+    { [ "$(wc -l <<<"$line")" = 1 ] && grep -q "port $port" <<<"$line" && grep -q WEB_PORT <<<"$line"; } ||
         fail "make web on a taken port said: $(cat "$tmp/err")"
     status=0
     "$bin/python3" "$work/scripts/serve_web.py" "$port" "$tmp/web/site" >"$tmp/out" 2>"$tmp/err" || status=$?

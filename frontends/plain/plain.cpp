@@ -347,8 +347,8 @@ void PlainFrontEnd::typeText(std::string_view text)
 
 void PlainFrontEnd::takeKeys()
 {
-    for (const term::KeyEvent& event : events_) {
-        if (event.kind != term::KeyEvent::Kind::kKeystroke) {
+    for (const input::KeyEvent& event : events_) {
+        if (event.kind != input::KeyEvent::Kind::kKeystroke) {
             typed_.refused = true;  // an escape sequence that is no key, a character 437 lacks
         } else if (typed_.keys.size() + event.keystroke.size() > kLineKeys) {
             typed_.refused = true;

@@ -23,9 +23,9 @@
 
 #include "console/catalogue.hpp"
 #include "console/ports.hpp"
+#include "frontends/keys/key_decoder.hpp"
 #include "frontends/plain/charset.hpp"
 #include "frontends/plain/plain_text.hpp"
-#include "frontends/terminal/key_decoder.hpp"
 #include "ruhalo.hpp"
 
 namespace ruhalo::plain {
@@ -99,8 +99,8 @@ private:
 
     std::deque<Item> items_;
     // The line still being typed: its keys decoded as they come.
-    term::KeyDecoder decoder_;
-    std::vector<term::KeyEvent> events_;
+    input::KeyDecoder decoder_;
+    std::vector<input::KeyEvent> events_;
     Item typed_;
     bool typingStarted_ = false;  // a byte of it has come
     bool titleShown_ = false;

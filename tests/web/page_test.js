@@ -501,11 +501,11 @@ async function pressLayoutKey(key, code, keyCode) {
 const desktopGame = {
     async 'the title and the introduction'() {
         // Title: it turns on timers until a key.
-        let s = await settle('timer', 'Roruvod');
+        await settle('timer', 'Roruvod');
         check((await comparePicture('title')).lit > 0, 'title: the picture shows something');
 
         await page.keyboard.press('x');
-        s = await settle('key', 'uuden Roruvod-pelin');
+        await settle('key', 'uuden Roruvod-pelin');
         await comparePicture('intro');
         await checkIdle('intro');
 
