@@ -422,9 +422,9 @@ void appendConsole(std::string& out, const Console::State& c)
     out += '\n';
 }
 
-constexpr std::string_view kConsoleFields[] = {
-    "grid", "cursor", "rolls", "queue", "inbox", "wait", "editor", "reading", "screenName", "read",
-    "told", "heard"};
+constexpr std::string_view kConsoleFields[] = {"grid",       "cursor", "rolls",  "queue",
+                                               "inbox",      "wait",   "editor", "reading",
+                                               "screenName", "read",   "told",   "heard"};
 
 bool readWait(long value)
 {

@@ -280,7 +280,8 @@ TEST(PlainCommandLine, TheHelpInTheLocalesCharacterSet)
     // A locale that names UTF-8 but is not installed here: UTF-8, as plain text writes.
     Program missing{{"--help"}, {{"LANG", "fi_FI.UTF-8"}, {"LANGUAGE", "fi"}}};
     EXPECT_TRUE(exitedWith(missing.waitExit(), 0));
-    EXPECT_TRUE(missing.out.starts_with("käyttö: ruhalo [--plain] [--bell] [--brief] | --help | --version\n"))
+    EXPECT_TRUE(missing.out.starts_with(
+        "käyttö: ruhalo [--plain] [--bell] [--brief] | --help | --version\n"))
         << missing.out;
 }
 
