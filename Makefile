@@ -33,8 +33,7 @@ SOAK_DAYS ?= 1000000
 
 # Every file of a first visit (its budget: 52,000 bytes as a host sends them,
 # gzip -9), and the largest language's file (a first visit in that language).
-WEB_PAGE_FILES := index.html ruhalo.js ruhalo.wasm sw.js manifest.webmanifest icon.svg icon-192.png \
-    icon-512.png
+WEB_PAGE_FILES := index.html ruhalo.js ruhalo.wasm sw.js manifest.webmanifest icon.svg icon-192.png
 # Debian's emscripten finds its JavaScript tools (acorn) only through NODE_PATH.
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 # The browser test's driver, pinned by tests/web/package-lock.json.

@@ -10,12 +10,12 @@
 // (empty when untranslated), each ended by a NUL. With --web ID the table
 // holds, of each catalogue, only the entry of that id (its language's own
 // name): the page fetches the rest as the language's file.
-// With --leave-out, the entries that only the sources under that folder use
-// (by their "#:" references) are left out too: the page's table has no use
-// for the terminal program's help. The entries of the desktop entry and the
-// metainfo (only under packaging/) are never in it: msgfmt merges those at
+// With --leave-out (once for each folder), the entries that only the sources
+// under those folders use (by their "#:" references) are left out too: the
+// page has no use for the terminal program's help or plain text's requests. The entries of the
+// desktop entry and the metainfo (only under packaging/) are never in it: msgfmt merges those at
 // build time.
-//   ruhalo_po_table [--leave-out <folder/>] [--files <folder>] [--web <id>]
+//   ruhalo_po_table [--leave-out <folder/>]... [--files <folder>] [--web <id>]
 //                   <out.cpp> <language.po>...
 #include <algorithm>
 #include <cstdio>
@@ -85,9 +85,9 @@ std::string unquote(const std::string& line, std::size_t from)
 }
 
 // msgid -> msgstr of one catalogue, without the entries every reference of
-// which starts with leaveOut (when it is not empty).
+// which starts with one of the folders left out.
 std::map<std::string, std::string> readCatalogue(const std::string& path,
-                                                 const std::string& leaveOut)
+                                                 const std::vector<std::string>& leaveOut)
 {
     std::ifstream in{path};
     if (!in) throw ParseError{"cannot read " + path};
@@ -124,7 +124,10 @@ std::map<std::string, std::string> readCatalogue(const std::string& path,
                     std::string reference;
                     bool left = !leaveOut.empty(), package = true;
                     while (references >> reference) {
-                        left = left && reference.starts_with(leaveOut);
+                        left = left && std::any_of(leaveOut.begin(), leaveOut.end(),
+                                                   [&reference](const std::string& folder) {
+                                                       return reference.starts_with(folder);
+                                                   });
                         package = package && reference.starts_with("packaging/");
                     }
                     onlyLeftOut = referenced ? onlyLeftOut && left : left;
@@ -215,12 +218,13 @@ void writeFile(const std::string& path, const std::string& bytes)
 
 int main(int argc, char** argv)
 {
-    std::string leaveOut, filesFolder, webId;
+    std::vector<std::string> leaveOut;
+    std::string filesFolder, webId;
     bool web = false;
     for (;;) {
         const std::string option = argc > 2 ? argv[1] : "";
         if (option == "--leave-out") {
-            leaveOut = argv[2];
+            leaveOut.emplace_back(argv[2]);
         } else if (option == "--files") {
             filesFolder = argv[2];
         } else if (option == "--web") {

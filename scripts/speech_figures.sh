@@ -12,7 +12,10 @@ program=$1
 language=${2:-fi}
 shift $(($# < 2 ? $# : 2))
 options=("$@")
-lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1 2>/dev/null | head -1 || true)
+lib=
+for candidate in /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1; do
+    if [ -z "$lib" ] && [ -e "$candidate" ]; then lib=$candidate; fi
+done
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 

@@ -59,10 +59,13 @@ after(async () => {
 });
 
 // What plain text wrote for one step, as lines: the texts, without the
-// prompt, the cues and the empty lines that part the screens.
+// prompt and the line typed after it, the cues, the empty lines that part
+// the screens, and the line that names plain text's own requests (?, !, ??),
+// which the page does not have.
+const requestsLine = /^Rivi \? toistaa ruudun/;
 function linesOf(chunk) {
-    return chunk.split('\n').map((line) => line.replace(/^\? $|^\(Enter\) $/, ''))
-        .filter((line) => line !== '');
+    return chunk.split('\n').map((line) => line.replace(/^\? .*$|^\(Enter\) $/, ''))
+        .filter((line) => line !== '' && !requestsLine.test(line));
 }
 
 // Plain text on a pipe, an answer at a time: each step's lines.
@@ -85,15 +88,22 @@ async function plainSteps() {
     };
     const steps = [];
     let seen = 0;
+    // A step's output, less the rest of the prompt's line it begins with (the
+    // line typed, which a transcript writes after "? ").
+    const step = () => {
+        const rest = out.slice(seen);
+        const chunk = out.slice(0, seen).endsWith('? ') ? rest.slice(rest.indexOf('\n') + 1) : rest;
+        seen = out.length;
+        return linesOf(chunk);
+    };
     await waited();
     for (const answer of answers) {
-        steps.push(linesOf(out.slice(seen)));
-        seen = out.length;
+        steps.push(step());
         child.stdin.write(answer + '\n');
         await sleep(50);  // the step's whole output, even one that waits twice
         await waited();
     }
-    steps.push(linesOf(out.slice(seen)));
+    steps.push(step());
     child.stdin.end();
     return steps;
 }

@@ -900,10 +900,15 @@ async function touchGame(browser, origin, errors) {
     const told = (text) => news.filter((n) => n.includes(text)).length;
     check(told('mafiapomon manageripeli') === 1, `live region: the title ${told('mafiapomon manageripeli')} times`);
     check(told('uuden Roruvod-pelin') === 1, 'live region: the introduction once');
-    // The map is told whole once; when it comes back as it was (after a hire,
-    // after the club, on day 2) by its name and what changed.
-    check(told('1 = Poliisilaitokselle') === 1, `live region: the map ${told('1 = Poliisilaitokselle')} times`);
-    check(news.filter((n) => n === 'Kaupungin kartta\nRoruvod : 1' || n === 'Kaupungin kartta\nRoruvod : 2').length === 2,
+    // The map is told whole once (its first status fields with it); when it
+    // comes back (after a hire, after the club, on day 2), by its name, what
+    // changed, then its choices.
+    check(told('Mafioso Rating : 0') === 1, `live region: the whole map ${told('Mafioso Rating : 0')} times`);
+    const returns = news.filter((n) => n.startsWith('Kaupungin kartta\n'));
+    check(returns.length > 0 && returns.every((n) => n.includes('\n1 = Poliisilaitokselle')),
+          `live region: the map's returns with their choices: ${JSON.stringify(returns)}`);
+    check(news.filter((n) => n.startsWith('Kaupungin kartta\nRoruvod : 1\n') ||
+                             n.startsWith('Kaupungin kartta\nRoruvod : 2\n')).length === 2,
           `live region: each hire once: ${JSON.stringify(news)}`);
     check(told('Kaupungin kartta\nPäivä : 2') === 1, `live region: day 2's map: ${JSON.stringify(news)}`);
     check(told('suosikkimestaan Mafioso Klubille') === 1, 'live region: the club once');
@@ -1540,6 +1545,11 @@ async function englishVisitIn(context, origin, errors) {
     await page.keyboard.press('Enter');
     await settle('key', 'Police Station');
     check(served.length === count, 'offline: nothing reached the server');
+    // Three henchmen, so that no day's Don can shoot the boss, whatever the draw.
+    for (let hired = 1; hired <= 3; ++hired) {
+        await type('tuli miehet\n');
+        await settle('key', 'Police Station');
+    }
     const url = page.url();
     await page.locator(`#languages button[lang="${others[0].slice(6, -4)}"]`).click();
     await sleep(500);

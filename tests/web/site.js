@@ -42,15 +42,16 @@ const siteFiles = {
     '/map.png': ['map.png', 'image/png'],
 };
 
-// The files only an install prompt fetches (the manifest's maskable icon and
-// screenshots): not the page's, so neither its budget nor its worker has them.
-const installFiles = ['/icon-maskable.png', '/title.png', '/map.png'];
+// The files only an install prompt or a link's preview fetches (the manifest's
+// larger and maskable icons, its screenshots): not the page's, so neither its
+// budget nor its worker has them.
+const installFiles = ['/icon-512.png', '/icon-maskable.png', '/title.png', '/map.png'];
 
 // Every file of a first visit: those the page loads and those its worker
-// keeps beside them (the larger icon), but for its language's file (lang/,
-// none for Finnish). The font's licence is kept once opened.
+// keeps beside them, but for its language's file (lang/, none for Finnish).
+// The font's licence is kept once opened.
 const pageFiles = ['index.html', 'ruhalo.js', 'ruhalo.wasm', 'sw.js', 'manifest.webmanifest', 'icon.svg',
-                   'icon-192.png', 'icon-512.png'];
+                   'icon-192.png'];
 
 // The budget of a first visit: its files as a static host sends them, gzip -9.
 const budgetBytes = 52000;
