@@ -12,9 +12,9 @@
 // name): the page fetches the rest as the language's file.
 // With --leave-out (once for each folder), the entries that only the sources
 // under those folders use (by their "#:" references) are left out too: the
-// page has no use for the terminal program's help or plain text's requests. The entries of the
-// desktop entry and the metainfo (only under packaging/) are never in it: msgfmt merges those at
-// build time.
+// page has no use for the terminal program's help or plain text's requests.
+// The entries of the desktop entry and the metainfo (only under packaging/)
+// are never in it: msgfmt merges those at build time.
 //   ruhalo_po_table [--leave-out <folder/>]... [--files <folder>] [--web <id>]
 //                   <out.cpp> <language.po>...
 #include <algorithm>
