@@ -22,22 +22,18 @@ IN_CI := $(filter true 1,$(CI))
 RELEASE_PRESET := $(if $(IN_CI),ci,release)
 DEV_PRESET := $(if $(IN_CI),ci-dev,dev)
 WEB_PRESET := $(if $(IN_CI),ci-web,web)
-FUZZ_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
-    $(if $(IN_CI),-DRUHALO_WERROR=ON)
-
-# Any sanitizer report ends the run with a failure.
-SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1 \
-    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-# The sanitizers' run of the suite also runs it under a caller's environment
-# that a test must not depend on: each test sets what it needs.
-HOSTILE_ENV := -u LC_ALL -u LC_MESSAGES TERM=dumb LANGUAGE=en LANG=en_US.UTF-8 COLUMNS=10 LINES=5 NO_COLOR=1
-CTEST := ctest --output-on-failure --no-tests=error --parallel $(JOBS)
+FUZZ_PRESET := $(if $(IN_CI),ci-fuzz,fuzz)
+# make test runs the workflows of CMakePresets.json (configure, build and test
+# in the presets' own folders: build/, build-asan/ with the sanitizers' run
+# under a hostile environment, build-fuzz/), after the page the browser tests load.
+CI_PREFIX := $(if $(IN_CI),ci-)
+WORKFLOW_ENV := CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) CTEST_PARALLEL_LEVEL=$(JOBS)
 FUZZ_SECONDS ?= 600
 SOAK_DAYS ?= 1000000
 
-# Every file of a first visit (its budget: 52,000 bytes as a host sends them, gzip -9).
-WEB_PAGE_FILES := index.html ruhalo.js ruhalo.wasm sw.js manifest.webmanifest icon.svg icon-192.png \
-    icon-512.png font-license.txt
+# Every file of a first visit (its budget: 52,000 bytes as a host sends them,
+# gzip -9), and the largest language's file (a first visit in that language).
+WEB_PAGE_FILES := index.html ruhalo.js ruhalo.wasm sw.js manifest.webmanifest icon.svg icon-192.png
 # Debian's emscripten finds its JavaScript tools (acorn) only through NODE_PATH.
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 # The browser test's driver, pinned by tests/web/package-lock.json.
@@ -67,8 +63,12 @@ asan: setup
 	@cmake --preset $(DEV_PRESET) -B $(ASAN_BUILD) >/dev/null
 	@cmake --build $(ASAN_BUILD) --parallel $(JOBS)
 
+# A fuzz folder configured from fuzz/ alone (before the fuzz preset) is made afresh.
+OLD_FUZZ_CACHE = grep -qsx 'CMAKE_HOME_DIRECTORY:INTERNAL=$(CURDIR)/fuzz' $(FUZZ_BUILD)/CMakeCache.txt && rm -rf $(FUZZ_BUILD) || true
+
 fuzz-build: setup
-	@cmake -S fuzz -B $(FUZZ_BUILD) $(FUZZ_FLAGS) >/dev/null
+	@$(OLD_FUZZ_CACHE)
+	@cmake --preset $(FUZZ_PRESET) -B $(FUZZ_BUILD) >/dev/null
 	@cmake --build $(FUZZ_BUILD) --parallel $(JOBS)
 
 # Only the program itself: a first game need not wait for the tests' build.
@@ -80,18 +80,20 @@ window: configure
 	@cmake --build $(BUILD) --parallel $(JOBS) --target ruhalo-window
 	@$(BUILT)/ruhalo-window
 
-test: build asan fuzz-build web-build $(NODE_MODULES)
-	@$(CTEST) --test-dir $(BUILD)
-	@env $(HOSTILE_ENV) $(SANITIZER_ENV) $(CTEST) --test-dir $(ASAN_BUILD)
-	@$(CTEST) --test-dir $(FUZZ_BUILD)
+test: setup web-build $(NODE_MODULES)
+	@$(OLD_FUZZ_CACHE)
+	@env $(WORKFLOW_ENV) cmake --workflow --preset $(CI_PREFIX)test
+	@env $(WORKFLOW_ENV) cmake --workflow --preset $(CI_PREFIX)test-asan
+	@env $(WORKFLOW_ENV) cmake --workflow --preset $(CI_PREFIX)test-fuzz
 
 # Each fuzz target for FUZZ_SECONDS, one after the other, growing the corpus in $(FUZZ_BUILD).
 fuzz: fuzz-build
 	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# The whole-game soak for SOAK_DAYS game-days.
+# The whole-game soak for SOAK_DAYS game-days; SOAK_FLAGS=--restore keeps and
+# restores every wait beside the game (about 25 times as long a day).
 soak: build
-	@$(BUILT)/soak/ruhalo_soak --days $(SOAK_DAYS) --seed $${SEED:-$$(date +%s)}
+	@$(BUILT)/soak/ruhalo_soak --days $(SOAK_DAYS) --seed $${SEED:-$$(date +%s)} $(SOAK_FLAGS)
 
 # The number form of every finite float against the slow reference.
 check-floats: build
@@ -100,7 +102,9 @@ check-floats: build
 web-build: setup
 	@$(WEB_ENV) emcmake cmake --preset $(WEB_PRESET) -B $(WEB) >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB) --parallel $(JOBS)
-	@echo "Page: $$(cd $(WEB)/site && for f in $(WEB_PAGE_FILES); do gzip -9nc $$f; done | wc -c) bytes gzip -9 in $(WEB)/site (every file of a first visit; at most 52000)"
+	@cd $(WEB)/site && page=$$(for f in $(WEB_PAGE_FILES); do gzip -9nc $$f; done | wc -c); language=0; \
+	    for f in lang/*.txt; do [ -f $$f ] || continue; n=$$(gzip -9nc $$f | wc -c); [ $$n -le $$language ] || language=$$n; done; \
+	    echo "Page: $$((page + language)) bytes gzip -9 in $(WEB)/site (every file of a first visit, its largest language's file $$language of them; at most 52000)"
 
 # "Play at" once the server listens; a port already taken is one line, status 1.
 web: web-build

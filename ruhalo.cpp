@@ -28,6 +28,7 @@ struct Machine::Impl {
 Machine::Machine(Clock& clock, const RunOptions& options) : impl_(std::make_unique<Impl>(clock))
 {
     impl_->console.setCatalogue(options.catalogue);
+    impl_->console.setTelling(options.telling);
     if (!options.snapshot.empty()) {
         if (Next saved = restoreSnapshot(impl_->game, options.snapshot)) {
             impl_->next = saved;
@@ -72,11 +73,7 @@ std::size_t Machine::untaken() const
 
 std::string Machine::snapshot() const
 {
-    // The farewell and the game over are past the game's end: a start from
-    // them would only end it again, so there is nothing to come back to.
-    const Next here = impl_->next;
-    if (over() || here == FarewellScreen || here == GameOverScreen) return {};
-    return saveSnapshot(impl_->game, here);
+    return keptSnapshot(impl_->game, impl_->next);
 }
 
 Announcement Machine::again()
@@ -87,6 +84,11 @@ Announcement Machine::again()
 const Reading& Machine::reading() const
 {
     return impl_->console.reading();
+}
+
+std::vector<SpokenLine> Machine::status() const
+{
+    return statusLines(impl_->game);
 }
 
 bool Machine::refused() const

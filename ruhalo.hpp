@@ -31,6 +31,8 @@ struct RunOptions {
     // Where the game starts: a snapshot this program made; empty, or not a
     // snapshot of a game (damaged, too long, from another build): a new game.
     std::string_view snapshot{};
+    // How a menu come back is told (`brief`: without its choices).
+    TellerOptions telling{};
 };
 
 class Machine {
@@ -56,6 +58,9 @@ public:
     // listener's requests; neither reaches the game).
     Announcement again();
     const Reading& reading() const;
+    // The boss's status, one line a field in the map's own labels (a
+    // listener's request at any wait).
+    std::vector<SpokenLine> status() const;
 
     // The whole game at the wait it is in (printable ASCII lines), to start
     // a machine there again; empty once the game is over or shows its last

@@ -15,33 +15,9 @@
 namespace ruhalo {
 namespace {
 
-// Closes the input at the first wait, so that a screen draws and returns.
-class ClosedKeyboard : public Keyboard {
-public:
-    std::optional<KeyPress> nextPress(std::optional<std::chrono::milliseconds>) override
-    {
-        return KeyPress{{}, true};
-    }
-};
-
-// Hands out a cycle of keys, one per blocking wait, then Enter after `keys` of them.
-class TypingKeyboard : public Keyboard {
-public:
-    explicit TypingKeyboard(int keys) : left_(keys) {}
-    std::optional<KeyPress> nextPress(std::optional<std::chrono::milliseconds> timeout) override
-    {
-        if (timeout && timeout->count() == 0) return std::nullopt;
-        if (left_ == 0) return KeyPress{"\r", false};
-        --left_;
-        static const std::string kCycle = "tuli miehet\b\b\b\b\b\b\b\b\b\b\b";
-        const char c = kCycle[next_++ % kCycle.size()];
-        return KeyPress{std::string(1, c), false};
-    }
-
-private:
-    int left_;
-    std::size_t next_ = 0;
-};
+// The keys the line editor is timed on: a cycle of them, each in its own
+// step, as a terminal brings them one at a time.
+const std::string kCycle = "tuli miehet\b\b\b\b\b\b\b\b\b\b\b";
 
 void NumberForm(benchmark::State& state)
 {
@@ -55,10 +31,8 @@ BENCHMARK(NumberForm);
 
 void PrintLine(benchmark::State& state)
 {
-    HeadlessDisplay display;
     ManualClock clock;
-    ClosedKeyboard keyboard;
-    Console con{display, keyboard, clock};
+    Console con{clock};
     con.openScreen();
     for (auto _ : state) {
         // From row 29 on every line scrolls the grid, as a long news screen does.
@@ -68,33 +42,44 @@ void PrintLine(benchmark::State& state)
 }
 BENCHMARK(PrintLine);
 
+// The map drawn into the grid up to its prompt, and shown.
 void MapDraw(benchmark::State& state)
 {
     HeadlessDisplay display;
     ManualClock clock;
-    ClosedKeyboard keyboard;
     GameState fresh;
     NewGame(fresh);
     for (auto _ : state) {
-        Console con{display, keyboard, clock};
+        Console con{clock};
         Game game{con, fresh};
         CityMap(game);
+        showFrame(display, con.takeFrame());
         benchmark::DoNotOptimize(display.grid());
     }
 }
 BENCHMARK(MapDraw);
 
+// Each key a step of its own: given, taken by the prompt, its frame shown.
 void LineEditorPerKey(benchmark::State& state)
 {
     HeadlessDisplay display;
     ManualClock clock;
     constexpr int kKeys = 1000;
     for (auto _ : state) {
-        TypingKeyboard keyboard{kKeys};
-        Console con{display, keyboard, clock};
+        Console con{clock};
         con.openScreen();
         con.placeCursor(28, 1);
-        benchmark::DoNotOptimize(con.promptLine());
+        con.awaitLine();
+        for (int i = 0; i < kKeys; ++i) {
+            con.give(Event::key(std::string(1, kCycle[i % kCycle.size()])));
+            con.settle();
+            showFrame(display, con.takeFrame());
+        }
+        con.give(Event::key("\r"));
+        con.settle();
+        showFrame(display, con.takeFrame());
+        benchmark::DoNotOptimize(con.answer());
+        con.forgetAnswer();
     }
     state.counters["per_key"] = benchmark::Counter(
         kKeys, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

@@ -16,37 +16,29 @@ public:
     std::vector<Grid> grids;
 };
 
-// Lets every wait time out on the clock until the display holds enough updates,
-// then closes the input.
-class IdleKeyboard : public Keyboard {
-public:
-    IdleKeyboard(ManualClock& clock, const RecordingDisplay& display, std::size_t updates)
-        : clock_(clock), display_(display), updates_(updates)
-    {
-    }
-    std::optional<KeyPress> nextPress(std::optional<std::chrono::milliseconds> timeout) override
-    {
-        if (display_.grids.size() >= updates_ || !timeout) return KeyPress{{}, true};
-        clock_.advance(*timeout);
-        return std::nullopt;
-    }
-
-private:
-    ManualClock& clock_;
-    const RecordingDisplay& display_;
-    std::size_t updates_;
-};
-
+// Runs the game from `first`, letting every wait time out on the clock
+// until the display holds enough updates, or until a wait without a
+// deadline: there the input closes.
 std::vector<Grid> record(Next first, std::size_t updates)
 {
     RecordingDisplay display;
     ManualClock clock;
-    IdleKeyboard keyboard{clock, display, updates};
-    Console console{display, keyboard, clock};
+    Console console{clock};
     Game game{console, {}};
     console.openScreen();
     NewGame(game.state);
-    runScreens(game, first);
+    for (Next next = first;;) {
+        runToWait(game, next);
+        const Frame frame = console.takeFrame();
+        showFrame(display, frame);
+        if (frame.over || !next) break;
+        if (display.grids.size() >= updates || !frame.deadline) {
+            console.give(Event::of(Event::Kind::kClosed));
+        } else {
+            clock.advance(*frame.deadline - clock.steady());
+            console.give(Event::of(Event::Kind::kDeadline));
+        }
+    }
     display.grids.resize(updates);
     return display.grids;
 }

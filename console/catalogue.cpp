@@ -20,6 +20,43 @@ std::string_view translate(const Catalogue* catalogue, std::string_view id)
     return entry ? entry->text : id;
 }
 
+std::unique_ptr<const CatalogueFile> readCatalogueFile(std::string_view language, std::string bytes,
+                                                       std::span<const std::string_view> ids)
+{
+    if (bytes.size() > kCatalogueFileLimit || language.empty()) return nullptr;
+    const std::size_t headerEnd = bytes.find('\0');
+    if (headerEnd == std::string::npos) return nullptr;
+    std::uint32_t idsHash = kCatalogueHashStart;
+    for (const std::string_view id : ids) {
+        idsHash = catalogueHash(catalogueHash(idsHash, id), std::string_view{"", 1});
+    }
+    const std::string_view whole{bytes};
+    const std::string_view texts = whole.substr(headerEnd + 1);
+    if (whole.substr(0, headerEnd) !=
+        catalogueFileHeader(language, idsHash, catalogueHash(kCatalogueHashStart, texts))) {
+        return nullptr;
+    }
+    auto file = std::make_unique<CatalogueFile>();
+    file->bytes = std::move(bytes);
+    std::string_view rest = std::string_view{file->bytes}.substr(headerEnd + 1);
+    for (const std::string_view id : ids) {
+        const std::size_t end = rest.find('\0');
+        if (end == std::string_view::npos) return nullptr;
+        if (end > 0 && !id.empty()) file->entries.push_back({id, rest.substr(0, end)});
+        rest.remove_prefix(end + 1);
+    }
+    if (!rest.empty()) return nullptr;
+    // The lookup wants the entries sorted by id, as the ids are.
+    if (!std::is_sorted(
+            file->entries.begin(), file->entries.end(),
+            [](const CatalogueEntry& a, const CatalogueEntry& b) { return a.id < b.id; })) {
+        return nullptr;
+    }
+    file->catalogue = {std::string_view{file->bytes}.substr(17, language.size()),
+                       file->entries.data(), file->entries.size()};
+    return file;
+}
+
 namespace {
 
 const Catalogue* catalogueNamed(std::string_view language)

@@ -46,7 +46,8 @@ void Console::placeCursor(int row, int col)
 
 void Console::put(int row, int col, std::uint8_t code)
 {
-    grid_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)] = Cell{code, color_};
+    grid_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)] =
+        Cell{code, color_};
     dirty_ = true;
 }
 
@@ -186,10 +187,13 @@ void Console::printNumber(float value)
 void Console::give(Event event)
 {
     inbox_.push_back(std::move(event));
+    ++given_;
 }
 
 void Console::takeIn(const Event& event)
 {
+    // Called with the inbox's front just taken off it.
+    if (given_ - inbox_.size() > waitMark_) input_ = true;
     switch (event.kind) {
         case Event::Kind::kClosed:
             end(EndReason::kInputClosed);
@@ -256,8 +260,11 @@ void Console::beginWait(Wait what)
     if (ended()) return;
     wait_ = what;
     reading_.wait = what;
-    Announcement said = teller_.atWait(reading_);
-    told_.push_back(Told{reading_, std::move(said), beeps_ - beepsTold_});
+    Announcement said = teller_.atWait(reading_, input_);
+    input_ = false;
+    waitMark_ = given_;
+    told_.push_back(Told{reading_, std::move(said), beeps_ - beepsTold_, std::move(endedLine_)});
+    endedLine_.reset();
     beepsTold_ = beeps_;
     reading_.fresh = reading_.texts.size();
     reading_.cleared = false;
@@ -386,7 +393,7 @@ std::optional<std::chrono::milliseconds> Console::deadline() const
 
 void Console::retell()
 {
-    if (waiting() && !ended()) told_.push_back(Told{reading_, teller_.again(reading_), 0});
+    if (waiting() && !ended()) told_.push_back(Told{reading_, teller_.again(reading_), 0, {}});
 }
 
 Frame Console::takeFrame()
@@ -405,6 +412,8 @@ Frame Console::takeFrame()
         toldTypedAt_ = typedAt_;
         frame.typed = Frame::Typed{cp437::toUtf8(typed_), typedAt_};
     }
+    // A wait begun in this step that the game ended in waited for nothing new.
+    if (ended() && !told_.empty()) told_.back().said.waits = false;
     frame.waits = std::move(told_);
     told_.clear();
     frame.over = ended();
@@ -455,12 +464,17 @@ Console::State Console::save() const
         phase_ == Phase::kTimedPause || phase_ == Phase::kFrame || phase_ == Phase::kBreakDelay;
     state.left = timed ? std::max(deadline_ - clock_.steady(), std::chrono::milliseconds{0})
                        : std::chrono::milliseconds{0};
-    state.pauseMark = pauseMark_;
+    // What the pause began with matters only while a pause is in force.
+    state.pauseMark = phase_ == Phase::kPause || phase_ == Phase::kTimedPause ? pauseMark_ : 0;
     if (editor_) state.editor = editorState();
     state.reading = reading_;
     state.statusAt = statusAt_;
     state.menus = teller_.menus();
     state.lastTold = teller_.lastWait();
+    state.lastMenu = teller_.lastMenu();
+    state.givenSince = given_ - waitMark_;
+    state.input = input_;
+    state.endedLine = endedLine_;
     return state;
 }
 
@@ -511,7 +525,13 @@ bool Console::restore(State state)
     if (state.editor) restoreEditor(*state.editor);
     reading_ = std::move(state.reading);
     statusAt_ = state.statusAt;
-    teller_.restore(std::move(state.menus), state.lastTold);
+    teller_.restore(std::move(state.menus), state.lastTold, state.lastMenu);
+    // Only the count since the wait began matters: events given since then
+    // beyond those still in the inbox were taken.
+    waitMark_ = inbox_.size();
+    given_ = waitMark_ + state.givenSince;
+    input_ = state.input;
+    endedLine_ = std::move(state.endedLine);
     dirty_ = true;
     shownMark_.reset();
     toldTyped_.clear();

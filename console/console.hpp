@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +13,7 @@
 
 #include "console/catalogue.hpp"
 #include "console/events.hpp"
+#include "console/fifo.hpp"
 #include "console/ports.hpp"
 #include "console/random.hpp"
 
@@ -111,6 +111,8 @@ public:
     void give(Event event);
     bool waiting() const { return phase_ != Phase::kNone; }
     std::size_t untaken() const { return inbox_.size(); }
+    // How returns to a menu are told (a listener's choice).
+    void setTelling(TellerOptions options) { teller_.setOptions(options); }
     // The deadline of the wait in force, if it has one (the steady clock's time).
     std::optional<std::chrono::milliseconds> deadline() const;
     bool settle();
@@ -142,8 +144,8 @@ public:
         std::uint8_t color = 15;
         std::uint32_t random = 0;
         std::uint64_t rolls = 0;
-        std::deque<std::string> queue;
-        std::deque<Event> inbox;
+        Fifo<std::string> queue;
+        Fifo<Event> inbox;
         int phase = 0;
         Wait wait = Wait::kFrame;
         std::chrono::milliseconds left{0};  // to the deadline, from now
@@ -153,6 +155,12 @@ public:
         std::size_t statusAt = 0;
         std::vector<Teller::Menu> menus;
         std::optional<Wait> lastTold;
+        std::uint64_t lastMenu = 0;
+        // Since the wait began: the events given, whether one was taken, and
+        // the line of a prompt that ended without a wait told after it.
+        std::uint64_t givenSince = 0;
+        bool input = false;
+        std::optional<std::string> endedLine;
     };
     State save() const;
     // False, changing nothing, for a state no console can be in.
@@ -192,8 +200,8 @@ private:
     int row_ = 1;
     int col_ = 1;  // 81 is the pending column after a write into column 80
     std::uint8_t color_ = 15;
-    std::deque<std::string> queue_;
-    std::deque<Event> inbox_;
+    Fifo<std::string> queue_;
+    Fifo<Event> inbox_;
     std::uint32_t random_ = kRandomStart;
     std::uint64_t rolls_ = 0;
     std::optional<CursorMark> mark_;
@@ -220,6 +228,12 @@ private:
     const Catalogue* catalogue_ = nullptr;
     Reading reading_;
     Teller teller_;
+    // Events given so far; those numbered from `waitMark_` on came after the
+    // last wait began; `input_`: one of them was taken since.
+    std::optional<std::string> endedLine_;  // the prompt's line, for the next wait told
+    std::uint64_t given_ = 0;
+    std::uint64_t waitMark_ = 0;
+    bool input_ = false;
     std::size_t statusAt_ = 0;  // one past the status field waiting for its value
 };
 

@@ -56,6 +56,9 @@ struct Told {
     Reading reading;
     Announcement said;
     int beepsBefore = 0;  // of the frame's beeps, those before this wait began
+    // The line the prompt before this wait took, as its editor ended it
+    // (UTF-8): what reached the game, for a transcript that writes it.
+    std::optional<std::string> line;
 };
 
 // What one step leaves for the front end.

@@ -96,11 +96,11 @@ std::string numberForm(float value)
     // The leading digits as a number (no std::stoul: its out-of-range report
     // would bring printf into the page's module).
     const auto leading = [&exact](std::size_t count) {
-        std::uint32_t value = 0;
+        std::uint32_t number = 0;
         for (std::size_t i = 0; i < count && i < exact.size(); ++i) {
-            value = value * 10 + static_cast<std::uint32_t>(exact[i] - '0');
+            number = number * 10 + static_cast<std::uint32_t>(exact[i] - '0');
         }
-        return value;
+        return number;
     };
     std::uint32_t n = 0;
     if (exact.size() > 7) {

@@ -224,6 +224,7 @@ void Console::endLine(int outcomeCode)
     typedAt_ = 0;
     reading_.texts.push_back(
         ReadText{.role = Role::kTyped, .text = cp437::toUtf8(line), .value = {}});
+    endedLine_ = reading_.texts.back().text;
     if (outcome == LineEditor::Outcome::kBreak || outcome == LineEditor::Outcome::kBreakHere) {
         breakSequence();
         return;

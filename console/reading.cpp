@@ -125,35 +125,46 @@ Teller::Menu& Teller::menu(const Reading& reading, bool& known)
     return menus_.back();
 }
 
-Announcement Teller::atWait(const Reading& reading)
+Announcement Teller::atWait(const Reading& reading, bool input)
 {
     const std::optional<Wait> before = lastWait_;
+    const std::uint64_t menuBefore = lastMenu_;
     lastWait_ = reading.wait;
+    lastMenu_ = 0;
     if (!reading.cleared) {
-        Announcement said{spokenList(reading, reading.fresh), false, false};
+        Announcement said{spokenList(reading, reading.fresh), false, false, true};
         // The title's frames: its wait already stands.
         said.same = said.lines.empty() && before == reading.wait;
         return said;
     }
-    Announcement said{spokenList(reading), true, false};
-    if (reading.wait == Wait::kLine) {
-        // A menu that comes back as it was: its name and what changed.
-        bool known = false;
-        Menu& told = menu(reading, known);
-        const std::string name = readingName(reading);
-        std::vector<std::string> values = statusValues(reading);
-        if (known && !name.empty()) {
-            said.lines = {SpokenLine{Role::kMessage, name}};
-            std::size_t v = 0;
-            for (const ReadText& text : reading.texts) {
-                if (text.role != Role::kStatus) continue;
-                if (v >= told.values.size() || told.values[v] != text.value)
-                    said.lines.push_back({Role::kStatus, spokenText(text)});
-                ++v;
+    Announcement said{spokenList(reading), true, false, true};
+    if (reading.wait != Wait::kLine) return said;
+    bool known = false;
+    Menu& told = menu(reading, known);
+    lastMenu_ = told.identity;
+    const std::string name = readingName(reading);
+    std::vector<std::string> values = statusValues(reading);
+    if (known && told.identity == menuBefore && told.values == values && !input) {
+        return Announcement{{}, false, true, true};
+    }
+    if (known && !name.empty()) {
+        // A menu that comes back: its name, what changed, then its choices.
+        std::vector<SpokenLine> lines{SpokenLine{Role::kMessage, name}};
+        std::size_t v = 0;
+        for (const ReadText& text : reading.texts) {
+            if (text.role != Role::kStatus) continue;
+            if (v >= told.values.size() || told.values[v] != text.value)
+                lines.push_back({Role::kStatus, spokenText(text)});
+            ++v;
+        }
+        if (!options_.brief) {
+            for (SpokenLine& line : said.lines) {
+                if (line.role == Role::kChoice) lines.push_back(std::move(line));
             }
         }
-        told.values = std::move(values);
+        said.lines = std::move(lines);
     }
+    told.values = std::move(values);
     return said;
 }
 
@@ -161,9 +172,16 @@ Announcement Teller::again(const Reading& reading)
 {
     if (reading.wait == Wait::kLine) {
         bool known = false;
-        menu(reading, known).values = statusValues(reading);
+        Menu& told = menu(reading, known);
+        // Only a menu already told is remembered anew: telling one again
+        // must leave nothing the first telling would not.
+        if (known) {
+            told.values = statusValues(reading);
+        } else {
+            menus_.pop_back();
+        }
     }
-    return Announcement{spokenList(reading), true, false};
+    return Announcement{spokenList(reading), true, false, true};
 }
 
 }  // namespace ruhalo

@@ -76,19 +76,34 @@ struct Announcement {
     // The wait is the one already told (the title's next frame): nothing at
     // all to tell, not even that it waits.
     bool same = false;
+    // False where the game ends in this wait without waiting for anything
+    // (the key that ends it was already there): nothing to cue.
+    bool waits = true;
     bool operator==(const Announcement&) const = default;
 };
 
 // The lines of spokenLines, each with its role.
 std::vector<SpokenLine> spokenList(const Reading& reading, std::size_t first = 0);
 
+// How a listener asked the returns to be told.
+struct TellerOptions {
+    // A menu come back tells its name and what changed, not its choices.
+    bool brief = false;
+};
+
 // The one rule of what each wait tells: a new screen whole; a screen the
-// game added to, what it added; a menu that comes back as it was told last,
-// one line that names it and the status fields that changed. It remembers
-// the menus it told, by their texts.
+// game added to, what it added; a menu that comes back as it was told, its
+// name, the status fields that changed, then its choices (not when brief);
+// the same menu told again at once, unchanged and with nothing new from the
+// player since (a line typed ahead of it, the Enter that ended a pause),
+// nothing. It remembers the menus it told, by their texts.
 class Teller {
 public:
-    Announcement atWait(const Reading& reading);
+    explicit Teller(TellerOptions options = {}) : options_(options) {}
+    void setOptions(TellerOptions options) { options_ = options; }
+
+    // `input`: the player gave something new since the wait before began.
+    Announcement atWait(const Reading& reading, bool input = true);
     // The current screen once more, whole (a listener's repeat request).
     Announcement again(const Reading& reading);
 
@@ -101,16 +116,21 @@ public:
     };
     const std::vector<Menu>& menus() const { return menus_; }
     std::optional<Wait> lastWait() const { return lastWait_; }
-    void restore(std::vector<Menu> menus, std::optional<Wait> lastWait)
+    std::uint64_t lastMenu() const { return lastMenu_; }
+    void restore(std::vector<Menu> menus, std::optional<Wait> lastWait, std::uint64_t lastMenu)
     {
         menus_ = std::move(menus);
         lastWait_ = lastWait;
+        lastMenu_ = lastMenu;
     }
 
 private:
     Menu& menu(const Reading& reading, bool& known);
+    TellerOptions options_;
     std::vector<Menu> menus_;
     std::optional<Wait> lastWait_;
+    // The menu the wait before told, if it was one (0: none).
+    std::uint64_t lastMenu_ = 0;
 };
 
 // One text as those lines have it.

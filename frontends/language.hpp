@@ -1,5 +1,5 @@
 // The language a program on this system asks for, from its environment: any
-// front end's main() passes the result to runRuhalo (and to its own words).
+// front end's main() passes the result to its Machine (and to its own words).
 #pragma once
 
 #include <cstdlib>

@@ -1,17 +1,16 @@
-// Anything the terminal front end can receive from ncurses into its key
-// decoder: bytes (UTF-8 whole, cut anywhere or invalid), Esc followed by
-// anything, ncurses' key codes and codes beyond them, pauses in the input,
+// Anything a front end can hand the key decoder: bytes (UTF-8 whole, cut
+// anywhere or invalid), Esc followed by anything, the decoder's key codes and
+// codes beyond them (those the terminal maps ncurses' onto), pauses in the input,
 // huge pastes. Out must come only keystrokes the keyboard queue takes, a
 // bounded number per value, and nothing may stay held once the input pauses:
 // the front end would wait on it. The same input goes to a decoder that
 // reads the sequences itself, as plain text's does.
 //
-// Input: 0xFF then two bytes is a key code from KEY_MIN on (past KEY_MAX too);
+// Input: 0xFF then two bytes is a key code from input::code::kFirst on (past
+// kFirstDefined too);
 // 0xFE is a pause (idle); 0xFD then a byte is that byte; 0xFC then a byte is
 // that code page 437 character sent whole in UTF-8; 0xFB then two bytes
 // repeats the next byte that many times, up to 4095 (a paste); any other byte is itself.
-#include <curses.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,9 +19,9 @@
 
 #include "console/cp437.hpp"
 #include "console/keys.hpp"
-#include "frontends/terminal/key_decoder.hpp"
+#include "frontends/keys/key_decoder.hpp"
 
-namespace ruhalo::term {
+namespace ruhalo::input {
 namespace {
 
 [[noreturn]] void fail(const char* what, int code)
@@ -48,13 +47,13 @@ void check(const std::vector<KeyEvent>& out, std::size_t most, int code)
 
 class Driver {
 public:
-    explicit Driver(bool sequences)
+    explicit Driver(bool sequences) : sequences_(sequences)
     {
         if (sequences) decoder_.readSequences();
-        // As the front end defines them: codes ncurses hands out when it runs.
-        decoder_.defineCode(KEY_MAX + 0x401, key::extended(key::kCtrlLeft));
-        decoder_.defineCode(KEY_MAX + 0x402, key::extended(key::kCtrlRight));
-        decoder_.defineCode(KEY_MAX + 0x403, key::extended(key::kCtrlEnd));
+        // As the terminal defines them: codes ncurses hands out when it runs.
+        decoder_.defineCode(code::kFirstDefined + 0x401, key::extended(key::kCtrlLeft));
+        decoder_.defineCode(code::kFirstDefined + 0x402, key::extended(key::kCtrlRight));
+        decoder_.defineCode(code::kFirstDefined + 0x403, key::extended(key::kCtrlEnd));
     }
 
     void feed(int code)
@@ -76,7 +75,9 @@ public:
     {
         out_.clear();
         decoder_.idle(out_);
-        check(out_, 1, -1);
+        // As typed (the sequences read), Esc and O with nothing after them
+        // are those two keys.
+        check(out_, sequences_ ? 2 : 1, -1);
         if (decoder_.holding()) fail("still holding input after a pause", -1);
     }
 
@@ -98,6 +99,7 @@ public:
     }
 
 private:
+    bool sequences_;
     KeyDecoder decoder_;
     std::vector<KeyEvent> out_;
 };
@@ -108,7 +110,7 @@ void run(const std::uint8_t* data, std::size_t size, bool sequences)
     for (std::size_t i = 0; i < size; ++i) {
         const std::uint8_t b = data[i];
         if (b == 0xFF && i + 2 < size) {
-            driver.feed(KEY_MIN + ((data[i + 1] << 8 | data[i + 2]) % 0x1000));
+            driver.feed(code::kFirst + ((data[i + 1] << 8 | data[i + 2]) % 0x1000));
             i += 2;
         } else if (b == 0xFE) {
             driver.idle();
@@ -128,12 +130,10 @@ void run(const std::uint8_t* data, std::size_t size, bool sequences)
 }
 
 }  // namespace
-}  // namespace ruhalo::term
-
+}  // namespace ruhalo::input
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    for (const bool sequences : {false, true}) ruhalo::term::run(data, size, sequences);
+    for (const bool sequences : {false, true}) ruhalo::input::run(data, size, sequences);
     return 0;
 }
-

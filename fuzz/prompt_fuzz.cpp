@@ -269,8 +269,9 @@ private:
     Place end_;  // the cursor just after "? "
 };
 
-// Plays the keys one per blocking read and checks the console before each.
-class Run : public Keyboard {
+// Plays the keys one for each wait that needs more than it has, and checks
+// the console, as the display was shown it, before each.
+class Run {
 public:
     Run(const std::uint8_t* data, std::size_t size)
     {
@@ -304,7 +305,7 @@ public:
         while (!console_.ended()) {
             beepsBefore_ = display_.beeps();
             editor_.emplace(at);
-            const std::string got = console_.promptLine();
+            const std::string got = promptLine();
             if (console_.ended()) break;
             expect(accepted_.has_value(), "a line returned that the second parser rejects");
             expect(got == cp437::toUtf8(*accepted_), "the typed line parsed to",
@@ -330,19 +331,36 @@ public:
         }
     }
 
-    std::optional<KeyPress> nextPress(std::optional<std::chrono::milliseconds> timeout) override
+    // The prompt begun, and played to its end (or the program's): the typed
+    // line, or nothing once the program has ended.
+    std::string promptLine()
     {
-        if (timeout && timeout->count() == 0) return std::nullopt;  // keys come one per wait
-        if (timeout) {  // the delay of the break sequence: let it pass
+        console_.awaitLine();
+        while (!console_.settle()) {
+            showFrame(display_, console_.takeFrame());
+            console_.give(next());
+        }
+        showFrame(display_, console_.takeFrame());
+        if (console_.ended() || !console_.answered()) return {};
+        std::string line = console_.answer()->line;
+        console_.forgetAnswer();
+        return line;
+    }
+
+    // The event for a wait that needs one: the next key, time passing to
+    // the wait's deadline, or the input gone.
+    Event next()
+    {
+        if (const auto deadline = console_.deadline()) {  // the break sequence's delay: let it pass
             expect(breaking_, "a timed wait during the prompt");
-            clock_.advance(*timeout);
-            return std::nullopt;
+            clock_.advance(*deadline - clock_.steady());
+            return Event::of(Event::Kind::kDeadline);
         }
         if (!breaking_) check();
-        if (next_ == keys_.size()) return KeyPress{{}, true};
+        if (next_ == keys_.size()) return Event::of(Event::Kind::kClosed);
         const std::string& key = keys_[next_++];
         if (!breaking_) take(key);
-        return KeyPress{key, false};
+        return Event::key(key);
     }
 
 private:
@@ -433,7 +451,7 @@ private:
 
     HeadlessDisplay display_;
     ManualClock clock_;
-    Console console_{display_, *this, clock_};
+    Console console_{clock_};
     std::vector<std::string> keys_;
     std::size_t next_ = 0;
     int startRow_ = 1;

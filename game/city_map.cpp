@@ -1,5 +1,8 @@
 // The city map with its main menu and status panel, the two hidden entries,
 // the step to the next day and the two ends of the game.
+#include <utility>
+
+#include "console/number_form.hpp"
 #include "game/menu.hpp"
 
 namespace ruhalo {
@@ -102,6 +105,26 @@ void drawMap(Game& game)
 }
 
 }  // namespace
+
+std::vector<SpokenLine> statusLines(const Game& game)
+{
+    const GameState& s = game.state;
+    // TRANSLATORS: the news screens' day label: the day's number follows at column 15,
+    // so keep the label under 14 characters, trailing blank included.
+    const std::pair<std::string_view, float> fields[] = {
+        {N_(" Päivä : "), s.day},        {kMoneyLabel, s.money},
+        {kHenchmenLabel, s.henchmen},    {kSourcesLabel, s.incomeSources},
+        {kRatingLabel, s.mafiosoRating},
+    };
+    std::vector<SpokenLine> lines;
+    for (const auto& [label, value] : fields) {
+        const ReadText field{.role = Role::kStatus,
+                             .text = std::string{translate(game.console.catalogue(), label)},
+                             .value = numberForm(value)};
+        lines.push_back({Role::kStatus, spokenText(field)});
+    }
+    return lines;
+}
 
 Next CityMap(Game& game)
 {

@@ -22,11 +22,12 @@ Next menuChoice(Game& game, std::string& field, std::initializer_list<MenuKey> k
     return self;
 }
 
-Next showMenu(Game& game, Rows rows, std::string& field, std::initializer_list<MenuKey> keys,
-              Next self)
+Next showMenu(Game& game, std::string_view name, Rows rows, std::string& field,
+              std::initializer_list<MenuKey> keys, Next self)
 {
     if (!game.console.answered()) {
         game.console.clearScreen();
+        game.console.nameScreen(name);
         printRows(game.console, rows);
     }
     return menuChoice(game, field, keys, self);

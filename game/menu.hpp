@@ -29,8 +29,9 @@ struct MenuKey {
 Next menuChoice(Game& game, std::string& field, std::initializer_list<MenuKey> keys, Next self);
 
 // A whole menu screen: clear screen, the rows, the prompt; then the choice.
-Next showMenu(Game& game, Rows rows, std::string& field, std::initializer_list<MenuKey> keys,
-              Next self);
+// `name` (a catalogue text) names the menu to a listener; it is not shown.
+Next showMenu(Game& game, std::string_view name, Rows rows, std::string& field,
+              std::initializer_list<MenuKey> keys, Next self);
 
 // How a message screen waits before it hands over.
 enum class Ending {

@@ -71,6 +71,10 @@ struct Game {
 RUHALO_ALL_SCREENS(RUHALO_DECLARE_SCREEN)
 #undef RUHALO_DECLARE_SCREEN
 
+// The boss's status as the map's panel labels it, one line a field: the
+// day, the money, the henchmen, the sources of income, the rating.
+std::vector<SpokenLine> statusLines(const Game& game);
+
 struct NamedScreen {
     std::string_view name;
     Next screen;

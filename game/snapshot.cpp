@@ -45,7 +45,7 @@ constexpr std::size_t kNumberCount = sizeof kNumbers / sizeof kNumbers[0];
 constexpr std::size_t kTextCount = sizeof kTexts / sizeof kTexts[0];
 // The screen, the generator and the colour come first; the console's part last.
 constexpr std::size_t kRecordCount = 3 + kNumberCount + kTextCount;
-constexpr std::size_t kConsoleCount = 11;
+constexpr std::size_t kConsoleCount = 12;
 constexpr std::size_t kFieldCount = kRecordCount + kConsoleCount;
 static_assert(kFieldCount <= 64, "the fields seen are kept as bits");
 
@@ -149,15 +149,32 @@ bool readText(std::string_view text, std::string& value)
 
 // The console's texts (the grid's rows, the reading) as compact printable
 // ASCII: a blank as '_', a run of four or more of one byte as '~', its count
-// and '.', then the byte; '%XX' for the other bytes and for the marks.
-constexpr std::string_view kMarks = "%_~^/|,.";
+// and '.', then the byte; '%XX' for the other bytes and for the marks
+// (% _ ~ ^ / | , .).
+// A byte that stands for itself: printable, not a blank, not a mark.
+constexpr bool plainByte(unsigned char byte)
+{
+    switch (byte) {
+        case '%':
+        case '_':
+        case '~':
+        case '^':
+        case '/':
+        case '|':
+        case ',':
+        case '.':
+            return false;
+        default:
+            return byte > 0x20 && byte < 0x7F;
+    }
+}
+static_assert(!plainByte('%') && !plainByte('.') && plainByte('a') && !plainByte(' '));
 
 void appendByte(std::string& out, unsigned char byte)
 {
     if (byte == ' ') {
         out += '_';
-    } else if (byte > 0x20 && byte < 0x7F &&
-               kMarks.find(static_cast<char>(byte)) == std::string_view::npos) {
+    } else if (plainByte(byte)) {
         out += static_cast<char>(byte);
     } else {
         out += '%';
@@ -213,8 +230,7 @@ bool readCompact(std::string_view text, std::size_t& at, std::string_view stops,
             if (high < 0 || low < 0) return false;
             byte = static_cast<char>(high * 16 + low);
             at += 3;
-        } else if (static_cast<unsigned char>(c) > 0x20 && static_cast<unsigned char>(c) < 0x7F &&
-                   kMarks.find(c) == std::string_view::npos) {
+        } else if (plainByte(static_cast<unsigned char>(c))) {
             ++at;
         } else {
             return false;
@@ -301,6 +317,24 @@ bool readGrid(std::string_view text, Grid& grid)
 
 constexpr std::string_view kEventKinds = "KPTLDC";
 
+// A hash, as 16 hex digits.
+void appendHex(std::string& out, std::uint64_t value)
+{
+    for (int shift = 60; shift >= 0; shift -= 4) out += kHex[(value >> shift) & 15];
+}
+
+bool readHex(std::string_view text, std::uint64_t& value)
+{
+    if (text.size() != 16) return false;
+    value = 0;
+    for (char h : text) {
+        const int digit = hexDigit(h);
+        if (digit < 0) return false;
+        value = value << 4 | static_cast<std::uint64_t>(digit);
+    }
+    return true;
+}
+
 void appendConsole(std::string& out, const Console::State& c)
 {
     out += "grid=";
@@ -314,6 +348,7 @@ void appendConsole(std::string& out, const Console::State& c)
     out += "\nqueue=";
     for (std::size_t i = 0; i < c.queue.size(); ++i) {
         if (i > 0) out += ',';
+        if (c.queue[i].empty()) out += '|';  // a tap's empty keystroke
         appendCompact(out, c.queue[i]);
     }
     out += "\ninbox=";
@@ -368,19 +403,28 @@ void appendConsole(std::string& out, const Console::State& c)
     out += "\ntold=";
     for (std::size_t i = 0; i < c.menus.size(); ++i) {
         if (i > 0) out += ',';
-        for (int shift = 60; shift >= 0; shift -= 4)
-            out += kHex[(c.menus[i].identity >> shift) & 15];
+        appendHex(out, c.menus[i].identity);
         for (const std::string& value : c.menus[i].values) {
             out += '|';
             appendCompact(out, value);
         }
+    }
+    out += "\nheard=";
+    appendHex(out, c.lastMenu);
+    out += ',';
+    appendWhole(out, static_cast<long>(c.givenSince % 100000));
+    out += ',';
+    appendWhole(out, c.input ? 1 : 0);
+    if (c.endedLine) {
+        out += ',';
+        appendCompact(out, *c.endedLine);
     }
     out += '\n';
 }
 
 constexpr std::string_view kConsoleFields[] = {"grid",       "cursor", "rolls",  "queue",
                                                "inbox",      "wait",   "editor", "reading",
-                                               "screenName", "read",   "told"};
+                                               "screenName", "read",   "told",   "heard"};
 
 bool readWait(long value)
 {
@@ -412,6 +456,10 @@ bool readConsoleField(std::size_t index, std::string_view value, Console::State&
         }
         case 3:
             for (std::string_view key : pieces(value, ',')) {
+                if (key == "|") {
+                    c.queue.emplace_back();
+                    continue;
+                }
                 if (!readCompactWhole(key, text) || text.empty() || text.size() > 2) return false;
                 c.queue.push_back(text);
             }
@@ -500,13 +548,8 @@ bool readConsoleField(std::size_t index, std::string_view value, Console::State&
         case 10:
             for (std::string_view item : pieces(value, ',')) {
                 const auto parts = pieces(item, '|');
-                if (parts.empty() || parts[0].size() != 16) return false;
                 Teller::Menu menu;
-                for (char h : parts[0]) {
-                    const int digit = hexDigit(h);
-                    if (digit < 0) return false;
-                    menu.identity = menu.identity << 4 | static_cast<std::uint64_t>(digit);
-                }
+                if (parts.empty() || !readHex(parts[0], menu.identity)) return false;
                 for (std::size_t i = 1; i < parts.size(); ++i) {
                     if (!readCompactWhole(parts[i], text)) return false;
                     menu.values.push_back(text);
@@ -514,6 +557,22 @@ bool readConsoleField(std::size_t index, std::string_view value, Console::State&
                 c.menus.push_back(std::move(menu));
             }
             return true;
+        case 11: {
+            // The menu told last, the events given since the wait began,
+            // whether one was taken, and a prompt's line not yet told.
+            const auto parts = pieces(value, ',');
+            long since = 0, input = 0;
+            if (parts.size() < 3 || parts.size() > 4 || !readHex(parts[0], c.lastMenu) ||
+                !readCount(parts[1], since, 99999) || !readCount(parts[2], input, 1))
+                return false;
+            c.givenSince = static_cast<std::uint64_t>(since);
+            c.input = input == 1;
+            if (parts.size() == 4) {
+                if (!readCompactWhole(parts[3], text)) return false;
+                c.endedLine = text;
+            }
+            return true;
+        }
         default:
             return false;
     }
@@ -550,6 +609,13 @@ std::string saveSnapshot(const Game& game, Next screen)
     }
     appendConsole(out, game.console.save());
     return out;
+}
+
+std::string keptSnapshot(const Game& game, Next next)
+{
+    if (!next || game.console.ended() || next == FarewellScreen || next == GameOverScreen)
+        return {};
+    return saveSnapshot(game, next);
 }
 
 Next restoreSnapshot(Game& game, std::string_view text)

@@ -20,6 +20,11 @@ constexpr std::size_t kSnapshotLimit = 8192;
 // The game as it stands when `screen` is about to run.
 std::string saveSnapshot(const Game& game, Next screen);
 
+// What a game waiting to go on with `next` keeps to come back to: its
+// snapshot, or nothing once it is over or past its end (the farewell and the
+// game over: a start from them would only end it again).
+std::string keptSnapshot(const Game& game, Next next);
+
 // Puts a snapshot's record, generator and colour into the game and returns its
 // screen. Text that is not a whole snapshot of this program (too long,
 // damaged, cut short, from another version, or holding a value no game can

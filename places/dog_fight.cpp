@@ -61,6 +61,9 @@ void drawFight(Game& game)
 {
     Console& con = game.console;
     con.clearScreen();
+    // TRANSLATORS: a short name of the dog fight's menu, told first when a
+    // listener comes back to it; it is not shown on the screen.
+    con.nameScreen(N_("Koiratappelu"));
     con.printLine();
     // TRANSLATORS: the fight's hit points, the number at the next 14-column print zone:
     // keep "HP :" at column 17 and the label 14 to 27 characters long.

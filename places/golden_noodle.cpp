@@ -9,6 +9,9 @@ namespace ruhalo {
 Next NoodleArrival(Game& game)
 {
     return showMenu(game,
+                    // TRANSLATORS: the place's name as the map's box names it, told first when
+                    // a listener comes back to this menu; it is not shown on the screen.
+                    N_("Nuudelbaari"),
                     {
                         "",
                         "",
@@ -36,6 +39,9 @@ Next NoodleEntry(Game& game)
 Next NoodleLounge(Game& game)
 {
     return showMenu(game,
+                    // TRANSLATORS: a short name of this menu of the place, told first when a
+                    // listener comes back to it; it is not shown on the screen.
+                    N_("Nuudelbaarin sali"),
                     {
                         "",
                         "",
@@ -130,6 +136,9 @@ Next BackRoomEntry(Game& game)
 Next BackRoom(Game& game)
 {
     return showMenu(game,
+                    // TRANSLATORS: a short name of this menu of the place, told first when a
+                    // listener comes back to it; it is not shown on the screen.
+                    N_("Takahuone"),
                     {
                         "",
                         "",
@@ -147,6 +156,9 @@ Next BackRoom(Game& game)
 Next BackRoomOwned(Game& game)
 {
     return showMenu(game,
+                    // TRANSLATORS: a short name of this menu of the place, told first when a
+                    // listener comes back to it; it is not shown on the screen.
+                    N_("Takahuone"),
                     {
                         "",
                         "",
@@ -164,6 +176,9 @@ Next BackRoomOwned(Game& game)
 Next ParlourOffer(Game& game)
 {
     return showMenu(game,
+                    // TRANSLATORS: a short name of this offer, told first when a listener comes
+                    // back to it; it is not shown on the screen.
+                    N_("Hieromon kauppa"),
                     {
                         "",
                         "",

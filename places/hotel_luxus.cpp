@@ -16,6 +16,9 @@ Next HotelLobby(Game& game)
 {
     return showMenu(
         game,
+        // TRANSLATORS: the place's name as the map's box names it, told first when
+        // a listener comes back to this menu; it is not shown on the screen.
+        N_("Hotelli Luxus"),
         {"", "",
          // TRANSLATORS: the sentence goes on in the next entry, on the next row; at most 80
          // columns.
@@ -42,6 +45,9 @@ Next DogAlreadyOwned(Game& game)
 Next DogOffer(Game& game)
 {
     return showMenu(game,
+                    // TRANSLATORS: a short name of this offer, told first when a listener comes
+                    // back to it; it is not shown on the screen.
+                    N_("Koirakauppa"),
                     {"", "", N_(" Laadukas tappelukoira maksaa 25000 dollaria..."), "",
                      N_(" 1 = Osta"), "", N_(" 2 = Ei"), ""},
                     game.state.dogOfferChoice, {{"1", DogMoneyCheck}, {"2", HotelLobby}}, DogOffer);
@@ -90,6 +96,9 @@ Next FightFeeOffer(Game& game)
 {
     return showMenu(
         game,
+        // TRANSLATORS: a short name of this offer, told first when a listener comes
+        // back to it; it is not shown on the screen.
+        N_("Tappelun maksu"),
         {"", "", N_(" Sinulla on koira, voit osallistua tappeluun maksamalla 5000 dollaria.."), "",
          N_(" 1 = Okay"), "", N_(" 2 = No way"), "", ""},
         game.state.fightFeeChoice, {{"1", FeeMoneyCheck}, {"2", HotelLobby}}, FightFeeOffer);

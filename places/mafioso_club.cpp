@@ -7,6 +7,9 @@ namespace ruhalo {
 Next ClubArrival(Game& game)
 {
     return showMenu(game,
+                    // TRANSLATORS: the place's name as the map's box names it, told first when
+                    // a listener comes back to this menu; it is not shown on the screen.
+                    N_("Mafioso Klubi"),
                     {
                         "",
                         "",
@@ -24,6 +27,9 @@ Next ClubArrival(Game& game)
 Next ClubLounge(Game& game)
 {
     return showMenu(game,
+                    // TRANSLATORS: a short name of this menu of the place, told first when a
+                    // listener comes back to it; it is not shown on the screen.
+                    N_("Klubin aula"),
                     {
                         "",
                         "",
@@ -43,6 +49,9 @@ void drawHiringCorner(Game& game)
 {
     Console& con = game.console;
     con.clearScreen();
+    // TRANSLATORS: a short name of the club's hiring corner, told first when a
+    // listener comes back to it; it is not shown on the screen.
+    con.nameScreen(N_("Hämärät nurkat"));
     printRows(con,
               {
                   "",

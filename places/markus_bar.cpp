@@ -13,6 +13,9 @@ Next BarEntry(Game& game)
 Next BarArrival(Game& game)
 {
     return showMenu(game,
+                    // TRANSLATORS: the place's name as the map's box names it, told first when
+                    // a listener comes back to this menu; it is not shown on the screen.
+                    N_("Markuksen Baari"),
                     {
                         "",
                         "",
@@ -30,6 +33,9 @@ Next BarArrival(Game& game)
 Next BarLounge(Game& game)
 {
     return showMenu(game,
+                    // TRANSLATORS: a short name of this menu of the place, told first when a
+                    // listener comes back to it; it is not shown on the screen.
+                    N_("Tanssisali"),
                     {
                         "",
                         "",

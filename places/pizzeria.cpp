@@ -15,6 +15,9 @@ Next PizzeriaEntry(Game& game)
 Next PizzeriaArrival(Game& game)
 {
     return showMenu(game,
+                    // TRANSLATORS: the place's name as the map's box names it, told first when
+                    // a listener comes back to this menu; it is not shown on the screen.
+                    N_("Giovannin Pizza"),
                     {
                         "",
                         "",
@@ -36,6 +39,9 @@ Next PizzeriaArrival(Game& game)
 Next PizzeriaPaidArrival(Game& game)
 {
     return showMenu(game,
+                    // TRANSLATORS: the place's name as the map's box names it, told first when
+                    // a listener comes back to this menu; it is not shown on the screen.
+                    N_("Giovannin Pizza"),
                     {
                         "",
                         " ",
@@ -59,6 +65,9 @@ Next PizzeriaPaidArrival(Game& game)
 Next PizzeriaStay(Game& game)
 {
     return showMenu(game,
+                    // TRANSLATORS: a short name of this menu of the place, told first when a
+                    // listener comes back to it; it is not shown on the screen.
+                    N_("Pizzerian sali"),
                     {
                         "",
                         " ",
@@ -138,6 +147,9 @@ Next TobaccoOffer(Game& game)
 {
     return showMenu(
         game,
+        // TRANSLATORS: a short name of this offer, told first when a listener comes
+        // back to it; it is not shown on the screen.
+        N_("Tupakkakauppa"),
         {
             "",
             "",

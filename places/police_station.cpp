@@ -21,6 +21,9 @@ Next PoliceOffer(Game& game)
 {
     // One empty line before the text, not two.
     return showMenu(game,
+                    // TRANSLATORS: the place's name as the map's box names it, told first when
+                    // a listener comes back to this menu; it is not shown on the screen.
+                    N_("Poliisilaitos"),
                     {"",
                      // TRANSLATORS: the sentence goes on in the next entry, on the next row;
                      // at most 80 columns.

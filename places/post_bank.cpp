@@ -6,6 +6,9 @@ namespace ruhalo {
 Next BankHall(Game& game)
 {
     return showMenu(game,
+                    // TRANSLATORS: the place's name as the map's box names it, told first when
+                    // a listener comes back to this menu; it is not shown on the screen.
+                    N_("Postipankki"),
                     {
                         "",
                         "",

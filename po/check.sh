@@ -18,7 +18,7 @@ mkdir -p "$out"
 
 # The texts of the core and the front ends' own words, the files in a fixed order.
 extract() {
-    (cd "$src" && find console game places frontends/terminal frontends/window frontends/browser \
+    (cd "$src" && find console game places frontends/terminal frontends/window frontends/plain frontends/browser \
         \( -name '*.cpp' -o -name '*.hpp' -o -name '*.js' \) -print | LC_ALL=C sort |
         xgettext --files-from=- --from-code=UTF-8 --keyword=N_ --add-comments=TRANSLATORS: \
             --no-wrap --add-location=file --package-name=ruhalo --package-version=0.2 \

@@ -1,23 +1,33 @@
 // Turns gettext catalogues (po/<language>.po) into the core's C++ table: for
 // each catalogue its entries, id and text, sorted by id as the lookup wants
-// them, the texts as they are (the page is sent compressed, and a compressor
-// does better on the plain texts than on packed ones); run at build time,
-// like the font's converter. Entries that are untranslated or fuzzy are left
-// out, so their texts stay Finnish, as msgfmt leaves them out of a .mo file.
-// With --leave-out, the entries that only the sources under that folder use
-// (by their "#:" references) are left out too: the page's table has no use
-// for the terminal program's help. The entries of the desktop entry and the
-// metainfo (only under packaging/) are never in it: msgfmt merges those at
-// build time.
-//   ruhalo_po_table [--leave-out <folder/>] <out.cpp> <language.po>...
+// them, the texts as they are, and the ids of every catalogue together
+// (kCatalogueIds); run at build time, like the font's converter. Entries that
+// are untranslated or fuzzy are left out, so their texts stay Finnish, as
+// msgfmt leaves them out of a .mo file.
+// With --files, each catalogue is also written as a file of its own,
+// <folder>/<language>.txt, which readCatalogueFile (console/catalogue.hpp)
+// reads: a header line, then one text for each of kCatalogueIds, in order
+// (empty when untranslated), each ended by a NUL. With --web ID the table
+// holds, of each catalogue, only the entry of that id (its language's own
+// name): the page fetches the rest as the language's file.
+// With --leave-out (once for each folder), the entries that only the sources
+// under those folders use (by their "#:" references) are left out too: the
+// page has no use for the terminal program's help or plain text's requests.
+// The entries of the desktop entry and the metainfo (only under packaging/)
+// are never in it: msgfmt merges those at build time.
+//   ruhalo_po_table [--leave-out <folder/>]... [--files <folder>] [--web <id>]
+//                   <out.cpp> <language.po>...
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "console/catalogue.hpp"
 
 namespace {
 
@@ -75,9 +85,9 @@ std::string unquote(const std::string& line, std::size_t from)
 }
 
 // msgid -> msgstr of one catalogue, without the entries every reference of
-// which starts with leaveOut (when it is not empty).
+// which starts with one of the folders left out.
 std::map<std::string, std::string> readCatalogue(const std::string& path,
-                                                 const std::string& leaveOut)
+                                                 const std::vector<std::string>& leaveOut)
 {
     std::ifstream in{path};
     if (!in) throw ParseError{"cannot read " + path};
@@ -114,7 +124,10 @@ std::map<std::string, std::string> readCatalogue(const std::string& path,
                     std::string reference;
                     bool left = !leaveOut.empty(), package = true;
                     while (references >> reference) {
-                        left = left && reference.starts_with(leaveOut);
+                        left = left && std::any_of(leaveOut.begin(), leaveOut.end(),
+                                                   [&reference](const std::string& folder) {
+                                                       return reference.starts_with(folder);
+                                                   });
                         package = package && reference.starts_with("packaging/");
                     }
                     onlyLeftOut = referenced ? onlyLeftOut && left : left;
@@ -175,30 +188,80 @@ std::string languageOf(const std::string& path)
     return name.substr(0, name.size() - 3);
 }
 
+// The catalogue's file: its header, then a text for every id, each ended by a NUL.
+std::string catalogueFile(const std::string& language,
+                          const std::map<std::string, std::string>& entries,
+                          const std::set<std::string>& ids)
+{
+    std::string texts;
+    std::uint32_t idsHash = ruhalo::kCatalogueHashStart;
+    for (const std::string& id : ids) {
+        idsHash = ruhalo::catalogueHash(idsHash, id);
+        idsHash = ruhalo::catalogueHash(idsHash, std::string_view{"", 1});
+        const auto found = entries.find(id);
+        if (found != entries.end()) texts += found->second;
+        texts += '\0';
+    }
+    return ruhalo::catalogueFileHeader(language, idsHash,
+                                       ruhalo::catalogueHash(ruhalo::kCatalogueHashStart, texts)) +
+           '\0' + texts;
+}
+
+void writeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream file{path, std::ios::binary};
+    file << bytes;
+    if (!file.flush()) throw ParseError{"cannot write " + path};
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    std::string leaveOut;
-    if (argc > 2 && std::string{argv[1]} == "--leave-out") {
-        leaveOut = argv[2];
+    std::vector<std::string> leaveOut;
+    std::string filesFolder, webId;
+    bool web = false;
+    for (;;) {
+        const std::string option = argc > 2 ? argv[1] : "";
+        if (option == "--leave-out") {
+            leaveOut.emplace_back(argv[2]);
+        } else if (option == "--files") {
+            filesFolder = argv[2];
+        } else if (option == "--web") {
+            webId = argv[2];
+            web = true;
+        } else {
+            break;
+        }
         argv += 2;
         argc -= 2;
     }
     if (argc < 2) {
-        std::cerr << "usage: ruhalo_po_table [--leave-out <folder/>] <out.cpp> <language.po>...\n";
+        std::cerr << "usage: ruhalo_po_table [--leave-out <folder/>] [--files <folder>] "
+                     "[--web <id>] <out.cpp> <language.po>...\n";
         return 2;
     }
     try {
+        std::vector<std::pair<std::string, std::map<std::string, std::string>>> catalogues;
+        std::set<std::string> ids;
+        for (int i = 2; i < argc; ++i) {
+            catalogues.emplace_back(languageOf(argv[i]), readCatalogue(argv[i], leaveOut));
+            for (const auto& entry : catalogues.back().second) ids.insert(entry.first);
+        }
         std::ostringstream out;
         out << "// Generated by ruhalo_po_table from the catalogues in po/: do not edit.\n"
             << "#include <iterator>\n\n#include \"console/catalogue.hpp\"\n\nnamespace ruhalo "
                "{\n\nnamespace {\n\n";
         std::vector<std::string> tables;
-        for (int i = 2; i < argc; ++i) {
-            const std::string language = languageOf(argv[i]);
-            const auto entries = readCatalogue(argv[i], leaveOut);
-            const std::string name = "kEntries" + std::to_string(i - 2);
+        for (std::size_t i = 0; i < catalogues.size(); ++i) {
+            const auto& [language, all] = catalogues[i];
+            if (!filesFolder.empty()) {
+                writeFile(filesFolder + "/" + language + ".txt", catalogueFile(language, all, ids));
+            }
+            std::map<std::string, std::string> entries = all;
+            if (web)
+                std::erase_if(entries, [&](const auto& entry) { return entry.first != webId; });
+            const std::string name = "kEntries" + std::to_string(i);
             out << "// " << language << ": " << entries.size() << " texts\n"
                 << "constexpr CatalogueEntry " << name << "[] = {\n";
             // std::map orders by bytes, as the lookup's comparison of string views does.
@@ -207,9 +270,29 @@ int main(int argc, char** argv)
             }
             if (entries.empty()) out << "    {\"\", \"\"},\n";
             out << "};\n\n";
-            tables.push_back("{" + literal(language) + ", " + name + ", " +
-                             (entries.empty() ? "0" : "std::size(" + name + ")") + "}");
+            // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict)
+            // on a literal joined to a temporary string.
+            std::string count = "0";
+            if (!entries.empty()) {
+                count = "std::size(";
+                count += name;
+                count += ')';
+            }
+            std::string table = "{";
+            table += literal(language);
+            table += ", ";
+            table += name;
+            table += ", ";
+            table += count;
+            table += '}';
+            tables.push_back(std::move(table));
         }
+        // The ids, in the order of every catalogue's file. (The texts are the
+        // Finnish game's own: the linker keeps each once.)
+        out << "constexpr std::string_view kIds[] = {\n";
+        for (const std::string& id : ids) out << "    " << literal(id) << ",\n";
+        if (ids.empty()) out << "    \"\",\n";
+        out << "};\n\n";
         if (tables.empty()) {
             out << "}  // namespace\n\nconst Catalogue* const kCatalogues = nullptr;\n"
                 << "const std::size_t kCatalogueCount = 0;\n";
@@ -219,10 +302,10 @@ int main(int argc, char** argv)
             out << "};\n\n}  // namespace\n\nconst Catalogue* const kCatalogues = kTable;\n"
                 << "const std::size_t kCatalogueCount = std::size(kTable);\n";
         }
+        out << "const std::string_view* const kCatalogueIds = kIds;\n"
+            << "const std::size_t kCatalogueIdCount = " << ids.size() << ";\n";
         out << "\n}  // namespace ruhalo\n";
-        std::ofstream file{argv[1]};
-        file << out.str();
-        if (!file.flush()) throw ParseError{std::string{"cannot write "} + argv[1]};
+        writeFile(argv[1], out.str());
     } catch (const ParseError& e) {
         std::cerr << "ruhalo_po_table: " << e.message << "\n";
         return 1;

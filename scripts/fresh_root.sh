@@ -37,6 +37,7 @@ cleanup()
 trap cleanup EXIT
 
 kb() { du -sxk "$1" 2>/dev/null | cut -f1; }
+# shellcheck disable=SC2016  # dpkg-query's own format, not the shell's
 installed() { chroot "$root" dpkg-query -W -f='${Installed-Size}\n' | awk '{ s += $1 } END { print s }'; }
 packages() { chroot "$root" dpkg-query -W | wc -l; }
 mb() { echo "$(( ($1 + 512) / 1024 )) MB"; }

@@ -29,7 +29,7 @@ collect()
 {
     local command=$1 name words word found=0
     while read -r name words; do
-        [ -n "$name" ] && [ "$name" = "$command" ] || continue
+        { [ -n "$name" ] && [ "$name" = "$command" ]; } || continue
         found=1
         for word in $words; do
             if [ "${word#@}" != "$word" ]; then

@@ -1,4 +1,4 @@
-// The whole-game soak: a seeded random player on the headless console plays
+// The whole-game soak: a seeded random player on the headless machine plays
 // game after game, from the title to a quit, a shooting, a Ctrl+C or a closed
 // input, each with a fresh console and game. After every screen and step it
 // checks the game's record, the grid and the memory held (money and henchmen
@@ -6,20 +6,38 @@
 // falling, the dogs' hit points 60, 40, 20 or 0, incomeSources never falling,
 // mafiosoRating never falling except to 30 by a successful heist, no screen
 // taking more than a bounded number of steps, the allocations a game holds
-// bounded). The player types menu keys, stray and long lines, quoted lines,
-// the hidden entries, keys during pauses, Ctrl+C, quits and new games. At the
-// end it lists the screens it reached and the ones it never reached, and
-// fails when one was never reached.
+// bounded). The player brings the events of each wait as a person might:
+// menu keys, stray and long lines, quoted lines, the hidden entries, whole
+// lines at once, keys typed ahead, keys and taps during pauses, Ctrl+C,
+// quits, a closed input. At the end it lists the screens it reached and the
+// ones it never reached, and fails when one was never reached.
 //
-//   ruhalo_soak [--days N] [--seed S]      (defaults: 3000 game-days, seed 1)
+// With --restore, at every wait the game is also kept (its snapshot),
+// restored into a fresh machine on a clock showing the same time, and both
+// are given the same events for the next steps: every frame of the two must
+// be the same (the grid, the cursor mark, the beeps, the typed line, each
+// wait's reading and announcement, the wait, its deadline from the clock,
+// the end), and the snapshot restored must save to the same text, then and
+// after those steps. Started as a front end starts it, the restored machine
+// must first tell the wait kept whole, with the game's picture and typed
+// line. --plant-empty NAME restores each snapshot with the value
+// of its line NAME left out (told: the menus told), a fault that this check
+// must find. --any-screens lets a run that missed a screen pass (one part of
+// a run split in several).
+//
+//   ruhalo_soak [--days N] [--games N] [--seed S] [--restore] [--plant-empty NAME]
+//               [--any-screens]        (defaults: 3000 game-days, or N whole games, seed 1)
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <limits>
+#include <memory>
 #include <new>
 #include <optional>
 #include <random>
@@ -31,28 +49,57 @@
 #include "frontends/headless/headless.hpp"
 #include "game/loop.hpp"
 #include "game/screens.hpp"
+#include "game/snapshot.hpp"
+#include "ruhalo.hpp"
 
-// Every allocation of the program is counted: the memory held must stay steady.
+// Every allocation of the program is counted, in the account in force when
+// it was made: the game's own, or the restore check's (its machines, copies
+// and texts). The memory a game holds must stay steady.
 namespace {
-std::atomic<long> liveAllocations{0};
+enum Account { kGame = 0, kCheck = 1 };
+std::atomic<long> liveAllocations[2]{};
+Account account = kGame;
+// Before each block: the account it counts in (kept aligned as new's blocks are).
+constexpr std::size_t kHeader = alignof(std::max_align_t);
+
+long liveInAll()
+{
+    return liveAllocations[kGame] + liveAllocations[kCheck];
+}
+
+// Everything made and freed while it lives counts as the restore check's.
+class CheckAccount {
+public:
+    CheckAccount() : was_(account) { account = kCheck; }
+    ~CheckAccount() { account = was_; }
+    CheckAccount(const CheckAccount&) = delete;
+    CheckAccount& operator=(const CheckAccount&) = delete;
+
+private:
+    Account was_;
+};
 }  // namespace
 
-void* operator new(std::size_t size)
+// Kept out of line: inlined into a caller, g++ takes the header's free for
+// a free of new's own block (-Wmismatched-new-delete).
+[[gnu::noinline]] void* operator new(std::size_t size)
 {
-    void* p = std::malloc(size ? size : 1);
-    if (!p) throw std::bad_alloc{};
-    ++liveAllocations;
-    return p;
+    void* block = std::malloc(size + kHeader);
+    if (!block) throw std::bad_alloc{};
+    *static_cast<Account*>(block) = account;
+    ++liveAllocations[account];
+    return static_cast<char*>(block) + kHeader;
 }
 void* operator new[](std::size_t size)
 {
     return operator new(size);
 }
-void operator delete(void* p) noexcept
+[[gnu::noinline]] void operator delete(void* p) noexcept
 {
     if (!p) return;
-    --liveAllocations;
-    std::free(p);
+    void* block = static_cast<char*>(p) - kHeader;
+    --liveAllocations[*static_cast<Account*>(block)];
+    std::free(block);
 }
 void operator delete[](void* p) noexcept
 {
@@ -70,13 +117,16 @@ void operator delete[](void* p, std::size_t) noexcept
 namespace ruhalo {
 namespace {
 
-// A screen that reads this many times from the keyboard, or a run of this
-// many screens that never read it, is stuck.
+// A screen that waits for the player this many times, or a run of this many
+// screens that never wait for the player, is stuck.
 constexpr long kMostReadsPerScreen = 20000;
 constexpr int kMostScreensWithoutReading = 64;
 // What one game may hold: its record's texts, the console's queue and the like.
 constexpr long kMostLiveInGame = 400;
 constexpr std::size_t kMostQueued = 600;
+// How many steps a restored machine runs beside the game; after the last its
+// snapshot must be the game's.
+constexpr int kTwinSteps = 1;
 
 std::string failure;
 long mostHeld = 0;  // the most allocations one game held at once
@@ -86,19 +136,20 @@ void expect(bool ok, const std::string& what)
     if (!ok && failure.empty()) failure = what;
 }
 
-// The player: it answers every read of the keyboard with keys it makes up
-// from a seeded generator, as a person might type them, and lets the time of
-// day and the steady clock run on.
-class Player : public Keyboard {
+// The player: it brings the events for every wait the game cannot end with
+// what it has, made up from a seeded generator as a person might type them,
+// and lets the time of day and the steady clock run on.
+class Player {
 public:
-    Player(std::mt19937_64& random, ManualClock& clock, const Console*& console)
-        : random_(random), clock_(clock), console_(console)
+    Player(std::mt19937_64& random, ManualClock& clock) : random_(random), clock_(clock)
     {
-        // Each game its own temper: how often it quits, cheats, wanders.
+        // Each game its own temper: how often it quits, cheats, wanders, and
+        // how often it brings a whole line at once (as plain text does).
         quitting_ = pick({0.0003, 0.003, 0.03});
         cheating_ = pick({0.05, 0.2, 0.4, 0.6});
         breaking_ = pick({0.0, 0.0, 0.001});
         hangUp_ = pick({0.0, 0.0, 0.0002});
+        lines_ = pick({0.0, 0.0, 0.5, 1.0});
     }
 
     void enterScreen(std::string_view name)
@@ -109,38 +160,40 @@ public:
     long readsHere() const { return readsHere_; }
     long reads() const { return reads_; }
 
-    std::optional<KeyPress> nextPress(std::optional<std::chrono::milliseconds> timeout) override
+    // The events for the wait the frame ends at: what was typed ahead, else
+    // one press, a line, the deadline reached, or the input gone.
+    std::vector<Event> next(const Frame& frame)
     {
         ++reads_;
         if (++readsHere_ > kMostReadsPerScreen) {
-            expect(false, std::string{screen_} + " read the keyboard more than " +
+            expect(false, std::string{screen_} + " waited for the player more than " +
                               std::to_string(kMostReadsPerScreen) + " times");
-            return KeyPress{{}, true};
+            return {Event::of(Event::Kind::kClosed)};
         }
-        if (timeout && timeout->count() == 0) {
-            // A poll sees only what was typed ahead.
-            if (!pending_.empty() && pending_.front().ahead) return take();
-            return std::nullopt;
-        }
-        if (timeout) {
-            // A timed wait (the title's frames, the dog fight's pause): mostly it runs out.
-            if (pending_.empty() && chance(0.04)) makeKeys();
+        std::vector<Event> events;
+        while (!pending_.empty() && pending_.front().ahead) events.push_back(take());
+        if (!events.empty()) return events;
+        if (frame.deadline) {
+            // A timed wait (the title's frames, the one-second pause): mostly it runs out.
+            const auto left =
+                std::max(*frame.deadline - clock_.steady(), std::chrono::milliseconds{0});
+            if (pending_.empty() && chance(0.04)) makeKeys(frame.wait);
             if (pending_.empty()) {
-                pass(*timeout);
-                return std::nullopt;
+                pass(left);
+                return {Event::of(Event::Kind::kDeadline)};
             }
-            pass(std::chrono::milliseconds{between(0, int(timeout->count()))});
-            return take();
+            pass(std::chrono::milliseconds{between(0, int(left.count()))});
+            return {take()};
         }
-        if (chance(hangUp_)) return KeyPress{{}, true};
-        if (pending_.empty()) makeKeys();
-        return take();
+        if (chance(hangUp_)) return {Event::of(Event::Kind::kClosed)};
+        if (pending_.empty()) makeKeys(frame.wait);
+        return {take()};
     }
 
 private:
     struct Key {
-        std::string keystroke;
-        bool ahead = false;  // there already for a poll
+        Event event;
+        bool ahead = false;  // there already, with the events of the step before
     };
 
     bool chance(double p) { return std::uniform_real_distribution<double>{0, 1}(random_) < p; }
@@ -160,17 +213,21 @@ private:
         clock_.setHundredths(hundredths_);
     }
 
-    KeyPress take()
+    Event take()
     {
-        KeyPress press{std::move(pending_.front().keystroke), false};
+        Event event = std::move(pending_.front().event);
         pending_.pop_front();
         pass(std::chrono::milliseconds{between(20, 400)});
-        return press;
+        return event;
     }
 
     void add(std::string_view text, bool ahead = false)
     {
-        for (char c : text) pending_.push_back({std::string(1, c), ahead});
+        for (char c : text) pending_.push_back({Event::key(std::string(1, c)), ahead});
+    }
+    void addKey(std::string keystroke, bool ahead = false)
+    {
+        pending_.push_back({Event::key(std::move(keystroke)), ahead});
     }
 
     std::string strayText(int low, int high)
@@ -185,14 +242,22 @@ private:
         return text;
     }
 
-    // The keys for the read at hand: a line at a prompt, a key at a wait or pause.
-    void makeKeys()
+    // The events for the wait at hand: a line at a prompt, a key at a wait or pause.
+    void makeKeys(Wait wait)
     {
-        if (!console_ || !console_->cursorMark()) {
+        if (wait != Wait::kLine) {
             makeKey();
             return;
         }
+        // Now and then a second line typed ahead behind the first, as a
+        // paste or a pipe brings them.
         const bool ahead = chance(0.1);
+        makeLine(ahead);
+        if (ahead && chance(0.3)) makeLine(true);
+    }
+
+    void makeLine(bool ahead)
+    {
         const bool map = screen_ == "CityMap";
         std::string choice;
         const double roll = std::uniform_real_distribution<double>{0, 1}(random_);
@@ -230,6 +295,7 @@ private:
         }
         // The line as typed: as it is, padded, quoted, or with a flaw that
         // "Redo from start" answers, and now and then with edits on the way.
+        const std::size_t first = pending_.size();
         const int form = between(0, 19);
         if (form == 0) {
             add("  " + choice + "   ", ahead);
@@ -243,15 +309,15 @@ private:
             add("\"" + choice + "\"x", ahead);
         } else if (form == 5) {
             add("x" + std::string(1, '\b') + choice, ahead);
-            pending_.push_back({std::string{'\0', 75}, ahead});  // Left
-            pending_.push_back({std::string{'\0', 79}, ahead});  // End
+            addKey(std::string{'\0', 75}, ahead);  // Left
+            addKey(std::string{'\0', 79}, ahead);  // End
         } else if (form == 6) {
             add(strayText(1, 5), ahead);
             add(std::string(1, '\x1b'), ahead);  // Esc clears it
             add(choice, ahead);
         } else if (form == 7) {
             add(choice, ahead);
-            pending_.push_back({std::string{'\0', static_cast<char>(between(0, 255))}, ahead});
+            addKey(std::string{'\0', static_cast<char>(between(0, 255))}, ahead);
         } else {
             add(choice, ahead);
         }
@@ -259,31 +325,44 @@ private:
             add("\x03", ahead);  // Ctrl+C: the end of this game
             return;
         }
+        if (chance(lines_)) {
+            // The same keys as one line, as plain text brings it, now and
+            // then with a key refused on the way (one beep).
+            std::string keys;
+            for (std::size_t i = first; i < pending_.size(); ++i) keys += pending_[i].event.text;
+            pending_.resize(first);
+            pending_.push_back({Event::line(std::move(keys), chance(0.05)), ahead});
+            return;
+        }
         add("\r", ahead);
     }
 
     void makeKey()
     {
-        const int kind = between(0, 19);
+        const int kind = between(0, 21);
         if (kind < 10) {
             add(" ");
         } else if (kind < 12) {
             add("\r");
         } else if (kind < 14) {
-            pending_.push_back({"", false});  // Shift alone: ends a pause, not a key wait
+            // Shift alone: ends a pause, not a key wait.
+            pending_.push_back({Event::of(Event::Kind::kPress), false});
             add(" ");
         } else if (kind < 16) {
             add(std::string(1, static_cast<char>('0' + between(0, 9))));  // stays for the prompt
         } else if (kind < 18) {
-            pending_.push_back({std::string{'\0', static_cast<char>(between(0, 255))}, false});
-        } else {
+            addKey(std::string{'\0', static_cast<char>(between(0, 255))});
+        } else if (kind < 20) {
             add(strayText(1, 3));
+        } else if (kind == 20) {
+            pending_.push_back({Event::of(Event::Kind::kTap), false});
+        } else {
+            pending_.push_back({Event::line(strayText(0, 4)), false});  // Enter, at a key wait
         }
     }
 
     std::mt19937_64& random_;
     ManualClock& clock_;
-    const Console*& console_;
     std::deque<Key> pending_;
     std::string_view screen_;
     long readsHere_ = 0;
@@ -293,6 +372,7 @@ private:
     double cheating_ = 0;
     double breaking_ = 0;
     double hangUp_ = 0;
+    double lines_ = 0;
 };
 
 bool whole(float v)
@@ -344,51 +424,179 @@ void checkStep(std::string_view name, const GameState& was, const GameState& s, 
     expect(con.queued() <= kMostQueued, "the key queue grows" + at);
 }
 
+struct Options {
+    long days = 3000;
+    long games = 0;  // whole games to play; 0: as many as the days take
+    unsigned long long seed = 1;
+    bool restore = false;
+    std::string plantEmpty;   // the snapshot's line to plant a fault in
+    bool everyScreen = true;  // a screen never reached fails the run
+};
+
 struct Totals {
     long games = 0;
     long days = 0;
     long steps = 0;
     long reads = 0;
+    long kept = 0;      // waits kept and restored into a fresh machine
+    long compared = 0;  // frames of a restored machine compared with the game's
     std::vector<long> visits = std::vector<long>(allScreens().size(), 0);
 };
 
-// One run of the program: a fresh console and game until the program ends.
-void playGame(std::mt19937_64& random, Totals& totals, long dayGoal)
+// What a wait's reading holds, one line a part.
+std::string readingText(const Reading& r)
 {
-    HeadlessDisplay display;
+    auto number = [](auto n) { return std::to_string(static_cast<long long>(n)); };
+    std::string out = "wait: " + number(static_cast<int>(r.wait)) + " name " + r.name + " fresh " +
+                      number(r.fresh) + " cleared " + number(r.cleared) + "\n";
+    for (const ReadText& text : r.texts) {
+        out += "  text: " + number(static_cast<int>(text.role)) + " " + text.text + " | " +
+               text.value + "\n";
+    }
+    return out;
+}
+
+// What a frame tells a display, one line a part, all but the grid (compared
+// cell by cell).
+std::string told(const Frame& frame, std::chrono::milliseconds now)
+{
+    std::string out;
+    auto line = [&](std::string_view label, const std::string& value) {
+        out.append(label).append(": ").append(value).append("\n");
+    };
+    auto number = [](auto n) { return std::to_string(static_cast<long long>(n)); };
+    for (const Told& wait : frame.waits) {
+        out += readingText(wait.reading);
+        line("  said", "fresh " + number(wait.said.fresh) + " same " + number(wait.said.same) +
+                           " after beeps " + number(wait.beepsBefore));
+        for (const SpokenLine& spoken : wait.said.lines) {
+            line("  line", number(static_cast<int>(spoken.role)) + " " + spoken.text);
+        }
+    }
+    line("beeps", number(frame.beeps));
+    line("mark", frame.mark ? number(frame.mark->row) + "," + number(frame.mark->col) + " " +
+                                  number(frame.mark->inserting) + " " + number(frame.mark->color)
+                            : "none");
+    line("waits for", number(static_cast<int>(frame.wait)));
+    line("deadline", frame.deadline ? "in " + number((*frame.deadline - now).count()) : "none");
+    line("over", number(frame.over));
+    line("changed", number(frame.changed));
+    line("typed",
+         frame.typed ? frame.typed->line + " at " + number(frame.typed->position) : "unchanged");
+    return out;
+}
+
+// Events as text: each kind's letter and its keystrokes, other bytes in hex.
+std::string eventsText(const std::vector<Event>& events)
+{
+    std::string out;
+    for (const Event& event : events) {
+        out += " ";
+        out += "KPTLDC"[static_cast<int>(event.kind)];
+        if (event.refused) out += '!';
+        for (char c : event.text) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte > 0x20 && byte < 0x7F) {
+                out += c;
+            } else {
+                out += "<" + std::to_string(byte) + ">";
+            }
+        }
+    }
+    return out;
+}
+
+// The first line where two texts differ, both sides.
+std::string firstDifference(const std::string& a, const std::string& b)
+{
+    std::size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+    const std::size_t start = at == 0 ? 0 : a.rfind('\n', at - 1) + 1;
+    auto lineAt = [&](const std::string& text) {
+        if (start >= text.size()) return std::string{"(nothing)"};
+        return text.substr(start, text.find('\n', start) - start);
+    };
+    return "\"" + lineAt(a) + "\" against \"" + lineAt(b) + "\"";
+}
+
+// The typed line a display holds once shown a frame.
+struct Shown {
+    std::string line;
+    std::size_t position = 0;
+    void take(const Frame& frame)
+    {
+        if (!frame.typed) return;
+        line = frame.typed->line;
+        position = frame.typed->position;
+    }
+    bool operator==(const Shown&) const = default;
+};
+
+void setTime(ManualClock& clock, ManualClock& to)
+{
+    clock.setHundredths(to.hundredthsSinceMidnight());
+    clock.advance(to.steady() - clock.steady());
+}
+
+// A snapshot of the game restored into a fresh machine, running beside it.
+struct Twin {
+    ManualClock clock;
+    std::unique_ptr<Machine> machine;
+    std::string waitName;                     // where it was kept, for the failure's message
+    std::vector<Event> pending;               // the events of its next step: the game's
+    std::string given;                        // the snapshot it was restored from
+    std::vector<std::vector<Event>> history;  // the events of its steps, for a failure's report
+    int steps = 0;
+};
+
+// A fault planted for the check to find: one line of the snapshot with its
+// value left out (the menus told, say).
+std::string withEmpty(std::string kept, const std::string& name)
+{
+    const std::size_t at = kept.find("\n" + name + "=");
+    if (at == std::string::npos) return kept;
+    const std::size_t from = at + name.size() + 2;
+    return kept.erase(from, kept.find('\n', from) - from);
+}
+
+// One run of the program: a fresh console and game until the program ends,
+// stepped as the program's machine steps it (the events given, the screens
+// run to the next wait, the frame taken), with a hook at each screen.
+void playGame(std::mt19937_64& random, Totals& totals, const Options& options)
+{
     ManualClock clock;
     clock.setHundredths(int(random() % 8'640'000));
-    const Console* watched = nullptr;
-    Player player{random, clock, watched};
-    Console console{display, player, clock};
-    watched = &console;
+    Player player{random, clock};
+    Console console{clock};
     Game game{console, {}};
+    Next next = ProgramStart;
 
     GameState was = game.state;
-    const long liveAtStart = liveAllocations;
+    const long liveAtStart = liveAllocations[kGame];
     int withoutReading = 0;
     // The screen that ran last, checked once it has run: as the next one is
     // about to run, or after the loop for the last one.
     std::string_view ran;
     bool unchecked = false;
+    bool stopped = false;  // the hook ended the run, not the game
     auto checkRan = [&] {
         unchecked = false;
         ++totals.steps;
         checkStep(ran, was, game.state, console);
         withoutReading = player.readsHere() == 0 ? withoutReading + 1 : 0;
         expect(withoutReading <= kMostScreensWithoutReading,
-               std::string{ran} + " ends a run of screens that never read the keyboard");
-        const long held = liveAllocations - liveAtStart;
+               std::string{ran} + " ends a run of screens that never waited for the player");
+        const long held = liveAllocations[kGame] - liveAtStart;
         mostHeld = std::max(mostHeld, held);
         expect(held <= kMostLiveInGame, "the memory held grows, at " + std::string{ran});
         was = game.state;
     };
-    runScreens(game, ProgramStart, [&](const Game&, Next screen) {
+    auto atScreen = [&](const Game&, Next screen) {
         if (unchecked) {
             checkRan();
-            if (totals.days >= dayGoal) return false;
+            if (options.games == 0 && totals.days >= options.days) return !(stopped = true);
         }
-        if (!failure.empty()) return false;
+        if (!failure.empty()) return !(stopped = true);
         const std::string_view name = screenName(screen);
         const auto& all = allScreens();
         for (std::size_t i = 0; i < all.size(); ++i) {
@@ -399,10 +607,122 @@ void playGame(std::mt19937_64& random, Totals& totals, long dayGoal)
         ran = name;
         unchecked = true;
         return true;
-    });
+    };
+    auto step = [&](const std::vector<Event>& events) {
+        for (const Event& event : events) console.give(event);
+        runToWait(game, next, atScreen);
+        return console.takeFrame();
+    };
+
+    std::vector<std::unique_ptr<Twin>> twins;
+    Shown shown;
+    auto report = [&](const Twin& twin, const std::string& ours, const std::string& theirs) {
+        std::string history;
+        for (std::size_t i = 0; i < twin.history.size(); ++i) {
+            history += "step " + std::to_string(i + 1) + ":" + eventsText(twin.history[i]) + "\n";
+        }
+        std::fprintf(stderr,
+                     "The snapshot restored:\n%s\nThe events since:\n%sThe game's frame:\n%s"
+                     "The restored game's frame:\n%s",
+                     twin.given.c_str(), history.c_str(), ours.c_str(), theirs.c_str());
+    };
+    // Each twin's frames against the game's, and its snapshot against the game's.
+    auto compare = [&](const Frame& frame, const std::string& kept) {
+        const std::string ours = told(frame, clock.steady());
+        for (auto& twin : twins) {
+            auto at = [&] {
+                return " (restored at a wait of " + twin->waitName + ", step " +
+                       std::to_string(twin->steps) + ")";
+            };
+            const bool fine = failure.empty();
+            const Frame theirs = twin->machine->step(twin->pending);
+            twin->history.push_back(std::move(twin->pending));
+            ++totals.compared;
+            const std::string its = told(theirs, twin->clock.steady());
+            if (its != ours) {
+                expect(false,
+                       "a restored game's frame differs: " + firstDifference(ours, its) + at());
+            }
+            if (*theirs.grid != *frame.grid) expect(false, "a restored game's grid differs" + at());
+            if (!frame.over && twin->steps == kTwinSteps) {
+                const std::string saved = twin->machine->snapshot();
+                if (saved != kept) {
+                    expect(false, "a restored game's snapshot differs after the same events: " +
+                                      firstDifference(kept, saved) + at());
+                }
+            }
+            if (fine && !failure.empty()) report(*twin, ours, its);
+        }
+        twins.erase(std::remove_if(
+                        twins.begin(), twins.end(),
+                        [&](const auto& twin) { return twin->steps >= kTwinSteps || frame.over; }),
+                    twins.end());
+    };
+    // A snapshot of the game restored, started as a front end starts it: at
+    // the wait kept, told whole, the picture and the typed line as the game's.
+    auto restore = [&](const Frame& frame, const std::string& kept) {
+        auto twin = std::make_unique<Twin>();
+        setTime(twin->clock, clock);
+        twin->waitName = std::string{screenName(game.here)};
+        twin->given = options.plantEmpty.empty() ? kept : withEmpty(kept, options.plantEmpty);
+        twin->machine = std::make_unique<Machine>(twin->clock, RunOptions{nullptr, twin->given});
+        const std::string at = " (restored at a wait of " + twin->waitName + ")";
+        const bool fine = failure.empty();
+        expect(!twin->machine->refused(), "a snapshot kept is refused" + at);
+        expect(twin->machine->snapshot() == twin->given,
+               "a snapshot restored saves to other text" + at);
+        const Frame started = twin->machine->start();
+        Shown theirs;
+        theirs.take(started);
+        const std::string ours = readingText(console.reading());
+        const std::string its =
+            started.waits.size() == 1 ? readingText(started.waits.front().reading) : "";
+        expect(its == ours,
+               "a restored game does not tell its wait whole: " + firstDifference(ours, its) + at);
+        expect(*started.grid == *frame.grid && started.mark == frame.mark && started.changed,
+               "a restored game does not show the game's picture" + at);
+        expect(theirs == shown, "a restored game's typed line differs: \"" + shown.line +
+                                    "\" against \"" + theirs.line + "\"" + at);
+        expect(started.wait == frame.wait && !started.over &&
+                   started.deadline.has_value() == frame.deadline.has_value() &&
+                   (!frame.deadline ||
+                    *started.deadline - twin->clock.steady() == *frame.deadline - clock.steady()),
+               "a restored game waits for another thing or until another time" + at);
+        if (fine && !failure.empty()) {
+            report(*twin, told(frame, clock.steady()), told(started, twin->clock.steady()));
+        }
+        ++totals.kept;
+        twins.push_back(std::move(twin));
+    };
+
+    for (Frame frame = step({});;) {
+        shown.take(frame);
+        if (!stopped && options.restore) {
+            CheckAccount check;
+            const std::string kept = keptSnapshot(game, next);
+            compare(frame, kept);
+            if (!kept.empty()) restore(frame, kept);
+        }
+        if (frame.over || stopped || !failure.empty()) break;
+        const std::vector<Event> events = player.next(frame);
+        {
+            CheckAccount check;
+            for (auto& twin : twins) {
+                setTime(twin->clock, clock);
+                twin->pending = events;
+                ++twin->steps;
+            }
+        }
+        frame = {};
+        frame = step(events);
+    }
+    {
+        CheckAccount check;
+        twins.clear();
+    }
     if (unchecked) checkRan();
     totals.reads += player.reads();
-    ++totals.games;
+    if (!stopped) ++totals.games;
 }
 
 }  // namespace
@@ -411,22 +731,41 @@ void playGame(std::mt19937_64& random, Totals& totals, long dayGoal)
 int main(int argc, char** argv)
 {
     using namespace ruhalo;
-    long days = 3000;
-    unsigned long long seed = 1;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--days") == 0) days = std::atol(argv[i + 1]);
-        if (std::strcmp(argv[i], "--seed") == 0) seed = std::strtoull(argv[i + 1], nullptr, 10);
+    Options options;
+    bool daysGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const bool value = i + 1 < argc;
+        if (std::strcmp(argv[i], "--restore") == 0) {
+            options.restore = true;
+        } else if (std::strcmp(argv[i], "--any-screens") == 0) {
+            options.everyScreen = false;
+        } else if (value && std::strcmp(argv[i], "--plant-empty") == 0) {
+            options.restore = true;
+            options.plantEmpty = argv[++i];
+        } else if (value && std::strcmp(argv[i], "--days") == 0) {
+            options.days = std::atol(argv[++i]);
+            daysGiven = true;
+        } else if (value && std::strcmp(argv[i], "--games") == 0) {
+            options.games = std::atol(argv[++i]);
+        } else if (value && std::strcmp(argv[i], "--seed") == 0) {
+            options.seed = std::strtoull(argv[++i], nullptr, 10);
+        }
     }
-    std::mt19937_64 random{seed};
+    if (options.games > 0 && !daysGiven) options.days = std::numeric_limits<long>::max();
+    std::mt19937_64 random{options.seed};
     Totals totals;
     (void)allScreens();
     std::optional<long> liveBetweenGames;
     const auto start = std::chrono::steady_clock::now();
-    while (totals.days < days && failure.empty()) {
-        playGame(random, totals, days);
+    auto goal = [&] {
+        if (options.games > 0) return totals.games < options.games && totals.days < options.days;
+        return totals.days < options.days;
+    };
+    while (goal() && failure.empty()) {
+        playGame(random, totals, options);
         // Nothing of a game outlives it.
-        if (!liveBetweenGames) liveBetweenGames = liveAllocations.load();
-        const long left = liveAllocations - *liveBetweenGames;  // before the message allocates
+        if (!liveBetweenGames) liveBetweenGames = liveInAll();
+        const long left = liveInAll() - *liveBetweenGames;  // before the message allocates
         expect(left == 0, "a game left memory behind: " + std::to_string(left) + " allocations");
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
@@ -441,8 +780,14 @@ int main(int argc, char** argv)
             never += " " + std::string{all[i].name};
         }
     }
-    std::printf("soak: seed %llu, %ld games, %ld game-days, %ld steps, %ld key reads, %.1f s\n",
-                seed, totals.games, totals.days, totals.steps, totals.reads, took.count());
+    std::printf(
+        "soak: seed %llu, %ld whole games, %ld game-days, %ld steps, %ld waits for the "
+        "player, %.1f s\n",
+        options.seed, totals.games, totals.days, totals.steps, totals.reads, took.count());
+    if (options.restore) {
+        std::printf("restored: %ld waits kept and restored beside the game, %ld frames compared\n",
+                    totals.kept, totals.compared);
+    }
     std::printf("most allocations held by a game: %ld\n", mostHeld);
     std::printf("reached %d of %zu screens:", reached, all.size());
     for (std::size_t i = 0; i < all.size(); ++i) {
@@ -450,8 +795,9 @@ int main(int argc, char** argv)
     }
     std::printf("\nnever reached:%s\n", never.empty() ? " none" : never.c_str());
     if (!failure.empty()) {
-        std::printf("FAILED: %s (game %ld, seed %llu)\n", failure.c_str(), totals.games, seed);
+        std::printf("FAILED: %s (game %ld, seed %llu)\n", failure.c_str(), totals.games + 1,
+                    options.seed);
         return 2;
     }
-    return never.empty() ? 0 : 1;
+    return never.empty() || !options.everyScreen ? 0 : 1;
 }

@@ -60,10 +60,10 @@ cmake --build "$build" --parallel "${JOBS:-4}" --target $targets >"$tmp/build.lo
 grep -E '^[0-9]+% tests passed' "$tmp/ctest.log"
 
 # The new language everywhere the languages are listed.
-help=$(LANGUAGE=fi "$build/ruhalo" --help)
+help=$(LANGUAGE='fi' "$build/ruhalo" --help)
 grep -q "^  LANGUAGE=$language ruhalo   " <<<"$help" || fail "--help does not name $language: $help"
 [ "$(LANGUAGE=$language "$build/ruhalo" --help | head -1)" = \
-    "$(LANGUAGE=fi "$build/ruhalo" --help | head -1 | tr 'aeAE' 'eaEA')" ] ||
+    "$(LANGUAGE='fi' "$build/ruhalo" --help | head -1 | tr 'aeAE' 'eaEA')" ] ||
     fail "LANGUAGE=$language ruhalo --help is not the $language catalogue's"
 grep -q "<lang>$language</lang>" "$build/packaging/fi.ruhalo.Ruhalo.metainfo.xml" ||
     fail "the metainfo's languages lack $language"

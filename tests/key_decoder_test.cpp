@@ -1,4 +1,6 @@
-#include "frontends/terminal/key_decoder.hpp"
+// The key decoder as the terminal drives it: ncurses' codes through the
+// terminal's mapping (curses_keys), and bytes as plain text reads them.
+#include "frontends/keys/key_decoder.hpp"
 
 #include <curses.h>
 #include <gtest/gtest.h>
@@ -6,17 +8,20 @@
 #include <random>
 
 #include "console/keys.hpp"
+#include "frontends/terminal/curses_keys.hpp"
 
 namespace ruhalo::term {
 namespace {
 
+using input::KeyDecoder;
+using input::KeyEvent;
 using Kind = KeyEvent::Kind;
 
-// Feeds the values as one burst of input, then the pause after it.
+// Feeds the values from wgetch as one burst of input, then the pause after it.
 std::vector<KeyEvent> decode(KeyDecoder& decoder, std::initializer_list<int> codes)
 {
     std::vector<KeyEvent> out;
-    for (int c : codes) decoder.feed(c, out);
+    for (int c : codes) decoder.feed(decoderCode(c), out);
     decoder.idle(out);
     return out;
 }
@@ -103,8 +108,8 @@ TEST(KeyDecoder, ExtendedKeysFromNcursesCodes)
 TEST(KeyDecoder, CodesDefinedWhenTheProgramRuns)
 {
     KeyDecoder decoder;
-    decoder.defineCode(550, key::extended(key::kCtrlLeft));
-    decoder.defineCode(KEY_MAX + 0x401, key::extended(key::kCtrlEnd));
+    decoder.defineCode(decoderCode(550), key::extended(key::kCtrlLeft));
+    decoder.defineCode(decoderCode(KEY_MAX + 0x401), key::extended(key::kCtrlEnd));
     EXPECT_EQ(
         decode(decoder, {550, KEY_MAX + 0x401}),
         (std::vector{stroke(key::extended(key::kCtrlLeft)), stroke(key::extended(key::kCtrlEnd))}));
@@ -225,13 +230,30 @@ TEST(KeyDecoder, SequencesReadAsTypedAreTheirKeys)
         EXPECT_EQ(decodeBytes(c.bytes, true), c.events) << testing::PrintToString(c.bytes);
     }
     // Every sequence of the table is a keystroke.
-    for (const KeySequences& key : keySequences()) {
+    for (const input::KeySequences& key : input::keySequences()) {
         for (std::string_view sequence : key.sequences) {
             const std::vector<KeyEvent> events = decodeBytes(sequence, true);
             ASSERT_EQ(events.size(), 1u) << testing::PrintToString(sequence);
             EXPECT_EQ(events[0].kind, Kind::kKeystroke) << testing::PrintToString(sequence);
         }
     }
+}
+
+TEST(KeyDecoder, TheTerminalDefinesEachSequenceByItsNcursesCode)
+{
+    // The codes the terminal gives ncurses for the table's sequences come back
+    // as the same keys of the decoder, and ncurses' codes stay apart from them.
+    for (const input::KeySequences& key : input::keySequences()) {
+        if (key.code == 0) continue;
+        const int curses = cursesCode(key.code);
+        ASSERT_GE(curses, KEY_MIN) << key.sequences[0];
+        EXPECT_EQ(decoderCode(curses), key.code) << key.sequences[0];
+    }
+    EXPECT_EQ(decoderCode(KEY_F(13)), input::functionCode(13));
+    EXPECT_EQ(decoderCode('a'), 'a');
+    EXPECT_EQ(decoderCode(ERR), ERR);
+    EXPECT_GE(decoderCode(KEY_MAX + 1), input::code::kFirstDefined);
+    EXPECT_NE(decoderCode(KEY_MAX + 1), decoderCode(KEY_MAX + 2));
 }
 
 TEST(KeyDecoder, PastedTextIsTyping)
@@ -256,14 +278,14 @@ TEST(KeyDecoder, ArbitraryInputGivesOnlyWellFormedKeystrokes)
     std::uniform_int_distribution<int> byte{0, 255};
     std::uniform_int_distribution<int> kind{0, 9};
     KeyDecoder decoder;
-    decoder.defineCode(600, key::extended(key::kCtrlRight));
+    decoder.defineCode(decoderCode(600), key::extended(key::kCtrlRight));
     for (int round = 0; round < 2000; ++round) {
         std::vector<KeyEvent> out;
         const int length = 1 + round % 12;
         for (int i = 0; i < length; ++i) {
             const int k = kind(random);
             const int code = k == 0 ? KEY_MIN + byte(random) * 2 : k == 1 ? 27 : byte(random);
-            decoder.feed(code, out);
+            decoder.feed(decoderCode(code), out);
         }
         decoder.idle(out);
         EXPECT_FALSE(decoder.holding());

@@ -32,9 +32,13 @@ cp -r "$source/scripts" "$work/"
 cp "$source/tests/web/package.json" "$source/tests/web/package-lock.json" "$work/tests/web/"
 touch "$work/tests/web/node_modules/.package-lock.json"
 
+# The page's files, as the Makefile lists them.
+read -r -a pageFiles <<<"$(sed -n '/^WEB_PAGE_FILES :=/,/[^\\]$/p' "$source/Makefile" |
+    sed 's/^WEB_PAGE_FILES :=//; s/\\//g' | tr '\n' ' ')"
+
 bin=$tmp/bin
 mkdir -p "$bin"
-for tool in bash sed dirname cat env make sh nproc date wc sleep; do
+for tool in bash sed dirname cat env make sh nproc date wc sleep gzip; do
     ln -s "$(command -v "$tool")" "$bin/$tool"
 done
 # Debian's own Python (a user's shim would need its own environment).
@@ -51,6 +55,7 @@ chmod +x "$bin"/*
 fake_program()
 {
     mkdir -p "$(dirname "$1")"
+    # shellcheck disable=SC2016  # the stand-in's own $0
     printf '#!/bin/sh\necho "ran $0"\n' >"$1"
     chmod +x "$1"
 }
@@ -63,7 +68,7 @@ run_make()
 case $case_name in
 build_dirs)
     mkdir -p "$tmp/web/site"
-    (cd "$tmp/web/site" && touch index.html ruhalo.js ruhalo.wasm sw.js manifest.webmanifest icon.svg icon-192.png)
+    (cd "$tmp/web/site" && touch "${pageFiles[@]}")
     for build in relative/b "$tmp/absolute/b"; do
         case $build in /*) root=$build ;; *) root=$work/$build ;; esac
         # Each row: the command and the programs it runs, under BUILD.
@@ -87,7 +92,7 @@ ROWS
     ;;
 web_port_taken)
     mkdir -p "$tmp/web/site"
-    (cd "$tmp/web/site" && touch index.html ruhalo.js ruhalo.wasm sw.js manifest.webmanifest icon.svg icon-192.png)
+    (cd "$tmp/web/site" && touch "${pageFiles[@]}")
     # A port held by another listener.
     setsid "$bin/python3" - "$tmp/port" <<'PY' &
 import socket, sys, time
@@ -106,7 +111,7 @@ PY
     ! grep -q "Play at" "$tmp/out" || fail "make web said \"Play at\" on a taken port: $(cat "$tmp/out")"
     ! grep -q Traceback "$tmp/err" || fail "make web on a taken port: $(cat "$tmp/err")"
     line=$(grep -v '^make: \*\*\*' "$tmp/err" || true)
-    [ "$(wc -l <<<"$line")" = 1 ] && grep -q "port $port" <<<"$line" && grep -q WEB_PORT <<<"$line" ||
+    { [ "$(wc -l <<<"$line")" = 1 ] && grep -q "port $port" <<<"$line" && grep -q WEB_PORT <<<"$line"; } ||
         fail "make web on a taken port said: $(cat "$tmp/err")"
     status=0
     "$bin/python3" "$work/scripts/serve_web.py" "$port" "$tmp/web/site" >"$tmp/out" 2>"$tmp/err" || status=$?

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -113,7 +114,7 @@ struct Played {
 
 // A whole run with `input` in a pipe that then closes, the output in a file.
 Played play(std::string_view input, std::string_view codeset = "UTF-8",
-            const Catalogue* catalogue = nullptr)
+            const Catalogue* catalogue = nullptr, bool brief = false)
 {
     int in[2];
     EXPECT_EQ(::pipe(in), 0);
@@ -123,9 +124,10 @@ Played play(std::string_view input, std::string_view codeset = "UTF-8",
     std::FILE* out = std::tmpfile();
     Played played;
     {
-        PlainFrontEnd frontEnd{in[0], ::fileno(out), -1, Charset{codeset}};
+        PlainFrontEnd frontEnd{
+            in[0], ::fileno(out), -1, Charset{codeset}, PlainFrontEnd::Beep::kBell, catalogue};
         FixedTimeClock clock;
-        Machine game{clock, {.catalogue = catalogue}};
+        Machine game{clock, {.catalogue = catalogue, .snapshot = {}, .telling = {.brief = brief}}};
         played.status = frontEnd.run(game);
         frontEnd.finish();
     }
@@ -145,46 +147,50 @@ struct GameCase {
 };
 
 // Through a pipe every line is typed ahead, and each wait still writes its
-// screen: the transcript is the same however fast the lines come.
+// screen, and the line each prompt took after it (no terminal echoes it):
+// the transcript is the same however fast the lines come.
 TEST(PlainGame, TranscriptsThroughAPipe)
 {
-    const std::string start = kTitle + kIntro + mapBlock(1, "1500", 0);
     const std::string redo = std::string(2, ',') + std::string(300, 'x');
+    const std::string kept = redo.substr(0, 255);
     const GameCase cases[] = {
-        {"TitleIntroMapQuit", "\n\nq\n\n", start + kFarewell},
+        {"TitleIntroMapQuit", "\n\nq\n\n", kStart + "q" + kFarewell},
         {"HiddenEntryWritesTheMapsNameAndTheField", "\n\ntuli vesi\nq\n\n",
-         start + mapAgain("Rahat : 11500\n") + kFarewell},
-        {"RedoFromStartWritesNotTheTypedLineAgain", "\n\n1,2\nq\n\n",
-         start + "\nRedo from start\n? " + kFarewell},
-        {"MenuShownAgainWritesItsName", "\n\n9\nq\n\n", start + mapAgain() + kFarewell},
+         kStart + "tuli vesi" + mapAgain("Rahat : 11500\n") + "q" + kFarewell},
+        {"RedoFromStartWritesTheTypedLineOnce", "\n\n1,2\nq\n\n",
+         kStart + "1,2\nRedo from start\n? q" + kFarewell},
+        {"MenuShownAgainWritesItsNameAndChoices", "\n\n9\nq\n\n",
+         kStart + "9" + mapAgain() + "q" + kFarewell},
         {"ClubAndAHire", "\n\n6\n1\n1\n2\n2\nq\n\n",
-         start + clubArrival(kClubArrival) + hiringCorner(0, "1500") +
-             "\n\nHämärissä nurkissa lymyää kaikenlaisia ruhaloja. Liukkaita sisiliaaneja,\n"
-             "Nyk. ruhalot : 1\nRahat : 500\n? " +
-             clubArrival(kClubLounge) + mapAgain("Rahat : 500\nRoruvod : 1\n") + kFarewell},
-        // The Enter that ends the news' pause stays queued: the map reads an empty line.
+         kStart + "6" + clubArrival(kClubArrival) + "1" + hiringCorner(0, "1500") + "1" +
+             hiringCornerAgain(1, "500") + "2" + clubArrival(kClubLounge) + "2" +
+             mapAgain("Rahat : 500\nRoruvod : 1\n") + "q" + kFarewell},
+        // The Enter that ends the news' pause stays queued: the map reads an
+        // empty line and shows itself again, and that is told once.
         {"ADaysNews", "\n\ntuli miehet\ntuli miehet\n8\n\nq\n\n",
-         start + mapAgain("Roruvod : 1\n") + mapAgain("Roruvod : 2\n") +
+         kStart + "tuli miehet" + mapAgain("Roruvod : 1\n") + "tuli miehet" +
+             mapAgain("Roruvod : 2\n") + "8" +
              "\n\nPäivä : 2\n"
              "Vihollis Don on nähty lähiseuduilla! Jokunen ruhalo\nsaattaa olla kuollut!!\n"
              "Jos sinulla on rahanlähteitä, olet saanut rahaa.\n"
              "Taskuvarkaat tuovat sinulle 50 dollaria.\n(Enter) " +
-             mapAgain("Päivä : 2\nRahat : 1550\nRoruvod : 1\n") + mapAgain() + kFarewell},
+             mapAgain("Päivä : 2\nRahat : 1550\nRoruvod : 1\n") + "q" + kFarewell},
         // The repeat request, at a prompt and at a key wait: the screen whole,
         // and nothing reaches the game.
         {"RepeatRequestWritesTheScreenWhole", "\n\n?\n6\n ? \n2\nq\n?\n\n",
-         start + mapBlock(1, "1500", 0) + clubArrival(kClubArrival) + clubArrival(kClubArrival) +
-             mapAgain() +
-             "\n\nKiitos tuestasi ja kiinnostuksesta Roruvod-peliä kohtaan!\n(Enter) " + kFarewell},
-        // 255 characters kept of 302, one BEL; the lines that scroll in are
-        // written as they come, and the typed line never again.
-        {"LongLinesScrollAtThePrompt", "\n\n" + redo + "\n" + redo + "\n" + redo + "\nq\n\n",
-         start + "\a\nRedo from start\n? \a\nRedo from start\n? \a\nRedo from start\n? " +
+         kStart + "?" + mapBlock(1, "1500", 0) + "6" + clubArrival(kClubArrival) + "?" +
+             clubArrival(kClubArrival) + "2" + mapAgain() + "q" +
+             "\n\nKiitos tuestasi ja kiinnostuksesta Roruvod-peliä kohtaan!\n(Enter) ?" +
              kFarewell},
+        // 255 characters kept of 302, one BEL; the line as the prompt took it.
+        {"LongLinesAreKeptAsThePromptTookThem",
+         "\n\n" + redo + "\n" + redo + "\n" + redo + "\nq\n\n",
+         kStart + "\a" + kept + "\nRedo from start\n? \a" + kept + "\nRedo from start\n? \a" +
+             kept + "\nRedo from start\n? q" + kFarewell},
         {"CharacterOutsideTheCodePageDroppedWithABell", "\n\n€6\n2\nq\n\n",
-         start + "\a" + clubArrival(kClubArrival) + mapAgain() + kFarewell},
-        {"LinesEndedByCarriageReturnAndLineFeed", "\r\n\r\nq\r\n\r\n", start + kFarewell},
-        {"LastLineWithoutItsLineEnd", "\n\nq\n", start + kFarewell},
+         kStart + "\a6" + clubArrival(kClubArrival) + "2" + mapAgain() + "q" + kFarewell},
+        {"LinesEndedByCarriageReturnAndLineFeed", "\r\n\r\nq\r\n\r\n", kStart + "q" + kFarewell},
+        {"LastLineWithoutItsLineEnd", "\n\nq\n", kStart + "q" + kFarewell},
     };
     for (const GameCase& c : cases) {
         const Played played = play(c.input);
@@ -228,39 +234,48 @@ TEST(PlainGame, TheTranslatedGamesThroughAPipe)
         const char* language;
         std::vector<std::string> pieces;
     };
+    const std::string en =
+        "1 = To the police station\n2 = To the noodle bar\n3 = To Markus's bar\n"
+        "4 = To the post bank\n5 = To Giovanni's Pizza\n6 = To the Mafioso Club\n"
+        "7 = To the Hotel Luxus\n8 = Next day\nQ = Quit\n";
+    const std::string sv =
+        "1 = Till polisstationen\n2 = Till nudelbaren\n3 = Till Markus bar\n"
+        "4 = Till postbanken\n5 = Till Giovannis Pizza\n6 = Till Mafiosoklubben\n"
+        "7 = Till Hotell Luxus\n8 = Nästa dag\nQ = Avsluta\n";
     const Translated cases[] = {
         {"en",
          {
              "Roruvod - the mafia boss's management game\n",
              "(Enter) \n\nYou have just started a new game of Roruvod! Woohoo!\n",
-             "(Enter) \n\nDay : 1\n1 = To the police station\n",
-             "\n3 = To Markus's bar\n",
-             "\nQ = Quit\nCash : 1500\nHenchmen: 0\nIncome sources : 0\n",
-             "? \n\nYou arrive at the shady characters' favourite haunt, the Mafioso Club...\n"
-             "1 = Hire henchmen\n2 = Leave\n? ",
-             "\n\nThe city map\n? \n\nThe city map\nHenchmen: 1\n? \n\nThe city map\nHenchmen: 2\n"
-             "? \n\nDay : 2\n"
-             "The enemy Don has been seen in the neighbourhood! A henchman or two\nmay be dead!!\n"
-             "If you have any sources of income, they have paid up.\n"
-             "Your pickpockets bring you 50 dollars.\n(Enter) ",
-             "\n\nThe city map\nDay : 2\nCash : 1550\nHenchmen: 1\n? \n\nThe city map\n? ",
+             "(Enter) \n\nDay : 1\n" + en,
+             "Cash : 1500\nHenchmen: 0\nIncome sources : 0\n",
+             "? 6\n\nYou arrive at the shady characters' favourite haunt, the Mafioso Club...\n"
+             "1 = Hire henchmen\n2 = Leave\n? 2",
+             "\n\nThe city map\n" + en + "? tuli miehet\n\nThe city map\nHenchmen: 1\n" + en +
+                 "? tuli miehet\n\nThe city map\nHenchmen: 2\n" + en +
+                 "? 8\n\nDay : 2\n"
+                 "The enemy Don has been seen in the neighbourhood! A henchman or two\nmay be "
+                 "dead!!\n"
+                 "If you have any sources of income, they have paid up.\n"
+                 "Your pickpockets bring you 50 dollars.\n(Enter) ",
+             "\n\nThe city map\nDay : 2\nCash : 1550\nHenchmen: 1\n" + en + "? q",
              "\n\nThank you for your support and your interest in Roruvod!\n(Enter) \n",
          }},
         {"sv",
          {
              "Roruvod - maffiabossens managerspel\n",
              "(Enter) \n\nDu har just börjat ett nytt Roruvod-spel! Woohoo!\n",
-             "(Enter) \n\nDag : 1\n1 = Till polisstationen\n",
-             "\n3 = Till Markus bar\n",
-             "\nQ = Avsluta\nKassa : 1500\nHejdukar: 0\nInkomstkällor : 0\n",
-             "? \n\nDu kommer till skumraskgängets favoritställe, Mafiosoklubben...\n"
-             "1 = Anställ hejdukar\n2 = Gå därifrån\n? ",
-             "\n\nStadskartan\n? \n\nStadskartan\nHejdukar: 1\n? \n\nStadskartan\nHejdukar: 2\n"
-             "? \n\nDag : 2\n"
-             "Fiende-Donen har setts i trakten! En och annan hejduk\nkan ha stupat!!\n"
-             "Om du har inkomstkällor har du fått pengar.\n"
-             "Ficktjuvarna kommer med 50 dollar till dig.\n(Enter) ",
-             "\n\nStadskartan\nDag : 2\nKassa : 1550\nHejdukar: 1\n? \n\nStadskartan\n? ",
+             "(Enter) \n\nDag : 1\n" + sv,
+             "Kassa : 1500\nHejdukar: 0\nInkomstkällor : 0\n",
+             "? 6\n\nDu kommer till skumraskgängets favoritställe, Mafiosoklubben...\n"
+             "1 = Anställ hejdukar\n2 = Gå därifrån\n? 2",
+             "\n\nStadskartan\n" + sv + "? tuli miehet\n\nStadskartan\nHejdukar: 1\n" + sv +
+                 "? tuli miehet\n\nStadskartan\nHejdukar: 2\n" + sv +
+                 "? 8\n\nDag : 2\n"
+                 "Fiende-Donen har setts i trakten! En och annan hejduk\nkan ha stupat!!\n"
+                 "Om du har inkomstkällor har du fått pengar.\n"
+                 "Ficktjuvarna kommer med 50 dollar till dig.\n(Enter) ",
+             "\n\nStadskartan\nDag : 2\nKassa : 1550\nHejdukar: 1\n" + sv + "? q",
              "\n\nTack för ditt stöd och ditt intresse för Roruvod-spelet!\n(Enter) \n",
          }},
     };
@@ -286,6 +301,121 @@ TEST(PlainGame, TheTranslatedGamesThroughAPipe)
     }
 }
 
+// What a listener hears, in each language the game speaks: a return to a
+// place (its name, then its choices), the hiring corner after a hire, the
+// map after a hire and after the news with --brief (the news' Enter read
+// again by the map tells nothing more), the status and the list of
+// requests at any wait (neither reaches the game), the one line that names
+// the requests after the first menu, and no cue at the game-over screen the
+// news' Enter ends at once.
+TEST(PlainGame, WhatAListenerHearsInEachLanguage)
+{
+    enum { kFi, kEn, kSv };
+    struct Heard {
+        const char* name;
+        std::string input;
+        bool brief;
+        std::array<std::string, 3> piece;  // fi, en, sv
+        bool atTheEnd = false;             // the transcript ends with it
+    };
+    const std::array<std::string, 3> requests = {
+        kRequests, "Lines: ? the screen again, ! the status, ?? help; --brief shortens returns.\n",
+        "Raden ? upprepar skärmen, ! säger läget, ?? hjälper; --brief kortar återkomster.\n"};
+    const std::string hire = "\n\n6\n1\n1\n2\n2\nq\n\n";
+    const Heard cases[] = {
+        {"AReturnToAPlaceSaysItsNameThenItsChoices",
+         "\n\n7\n3\n7\n3\nq\n\n",
+         false,
+         {"? 7\n\nHotelli Luxus\n1 = Osallistu koiratappeluun\n2 = Osta koira\n3 = Mene pois\n? 3",
+          "? 7\n\nHotel Luxus\n1 = Enter the dog fight\n2 = Buy a dog\n3 = Leave\n? 3",
+          "? 7\n\nHotell Luxus\n1 = Delta i hundkampen\n2 = Köp en hund\n3 = Gå därifrån\n? 3"}},
+        {"TheHiringCornerAfterAHireIsNamedWhole",
+         hire,
+         false,
+         {"? 1\n\nHämärät nurkat\nNyk. ruhalot : 1\nRahat : 500\n"
+          "1 = Palkkaa ruhalo (1000 dollaria)\n2 = Poistu hämäristä nurkista\n? 2",
+          "? 1\n\nThe shady corners\nHenchmen now : 1\nCash : 500\n"
+          "1 = Hire a henchman (1,000 dollars)\n2 = Leave the shady corners\n? 2",
+          "? 1\n\nDe skumma hörnen\nHejdukar nu : 1\nKassa : 500\n"
+          "1 = Anställ en hejduk (1000 dollar)\n2 = Lämna de skumma hörnen\n? 2"}},
+        {"BriefTheMapAfterAHire",
+         hire,
+         true,
+         {"? 2\n\nKaupungin kartta\nRahat : 500\nRoruvod : 1\n? q",
+          "? 2\n\nThe city map\nCash : 500\nHenchmen: 1\n? q",
+          "? 2\n\nStadskartan\nKassa : 500\nHejdukar: 1\n? q"}},
+        {"BriefTheHiringCornerAfterAHire",
+         hire,
+         true,
+         {"? 1\n\nHämärät nurkat\nNyk. ruhalot : 1\nRahat : 500\n? 2",
+          "? 1\n\nThe shady corners\nHenchmen now : 1\nCash : 500\n? 2",
+          "? 1\n\nDe skumma hörnen\nHejdukar nu : 1\nKassa : 500\n? 2"}},
+        {"TheMapAfterTheNewsIsToldOnce",
+         "\n\ntuli miehet\ntuli miehet\n8\n\nq\n\n",
+         true,
+         {"(Enter) \n\nKaupungin kartta\nPäivä : 2\nRahat : 1550\nRoruvod : 1\n? q\n\n",
+          "(Enter) \n\nThe city map\nDay : 2\nCash : 1550\nHenchmen: 1\n? q\n\n",
+          "(Enter) \n\nStadskartan\nDag : 2\nKassa : 1550\nHejdukar: 1\n? q\n\n"}},
+        {"TheStatusAtAPlace",
+         "\n\n6\n!\n2\nq\n\n",
+         true,
+         {"? !\nPäivä : 1\nRahat : 1500\nRoruvod : 0\nRahanlähteet : 0\nMafioso Rating : 0\n"
+          "? 2\n\nKaupungin kartta\n? q",
+          "? !\nDay : 1\nCash : 1500\nHenchmen: 0\nIncome sources : 0\nMafioso Rating : 0\n"
+          "? 2\n\nThe city map\n? q",
+          "? !\nDag : 1\nKassa : 1500\nHejdukar: 0\nInkomstkällor : 0\nMafioso Rating : 0\n"
+          "? 2\n\nStadskartan\n? q"}},
+        {"TheRequestsListed",
+         "\n\n6\n??\n2\nq\n\n",
+         true,
+         {"? ??\n? = koko ruutu uudelleen\n"
+          "! = tilanne: päivä, rahat, ruhalot, rahanlähteet ja rating\n?? = nämä pyynnöt\n"
+          "ruhalo --plain --brief: valikosta, johon palaat, vain nimi ja muutokset\n? 2",
+          "? ??\n? = the whole screen again\n"
+          "! = the status: day, cash, henchmen, income sources and rating\n"
+          "?? = these requests\n"
+          "ruhalo --plain --brief: a menu you come back to, only its name and changes\n? 2",
+          "? ??\n? = hela skärmen igen\n"
+          "! = läget: dag, kassa, hejdukar, inkomstkällor och rating\n"
+          "?? = de här förfrågningarna\n"
+          "ruhalo --plain --brief: en meny du kommer tillbaka till, bara namn och ändringar\n? 2"}},
+        {"TheFirstMenuNamesTheRequests",
+         "\n\n9\nq\n\n",
+         false,
+         {"Mafioso Rating : 0\n" + requests[kFi] + "? 9\n\nKaupungin kartta\n1 = ",
+          "Mafioso Rating : 0\n" + requests[kEn] + "? 9\n\nThe city map\n1 = ",
+          "Mafioso Rating : 0\n" + requests[kSv] + "? 9\n\nStadskartan\n1 = "}},
+        {"NoCueWhereTheGameEndsWithoutWaiting",
+         "\n\n8\n\n",
+         false,
+         {"(Enter) \n\nGaMe OvER!!!!!\n", "(Enter) \n\nGaMe OvER!!!!!\n",
+          "(Enter) \n\nGaMe OvER!!!!!\n"},
+         true},
+    };
+    const char* languages[] = {"fi", "en", "sv"};
+    for (int l : {kFi, kEn, kSv}) {
+        const Catalogue* catalogue = l == kFi ? nullptr : chooseCatalogue(languages[l], "", "", "");
+        ASSERT_TRUE(l == kFi || catalogue != nullptr) << languages[l];
+        for (const Heard& c : cases) {
+            const Played played = play(c.input, "UTF-8", catalogue, c.brief);
+            const std::string& piece = c.piece[static_cast<std::size_t>(l)];
+            if (c.atTheEnd) {
+                EXPECT_TRUE(played.out.ends_with(piece)) << c.name << " " << languages[l] << ":\n"
+                                                         << played.out;
+            } else {
+                EXPECT_NE(played.out.find(piece), std::string::npos)
+                    << c.name << " " << languages[l] << ":\n"
+                    << played.out;
+            }
+            const std::string& named = requests[static_cast<std::size_t>(l)];
+            const std::size_t first = played.out.find(named);
+            EXPECT_TRUE(first != std::string::npos &&
+                        played.out.find(named, first + 1) == std::string::npos)
+                << c.name << " " << languages[l] << ": the requests named once";
+        }
+    }
+}
+
 // The end of the input ends the game where it stands: only the open line's
 // end comes after it.
 TEST(PlainGame, EndOfInputEndsTheGameAtOnce)
@@ -293,9 +423,9 @@ TEST(PlainGame, EndOfInputEndsTheGameAtOnce)
     const GameCase cases[] = {
         {"AtTheTitle", "", kTitle + "\n"},
         {"AtAKeyWait", "\n", kTitle + kIntro + "\n"},
-        {"AtAPrompt", "\n\n", kTitle + kIntro + mapBlock(1, "1500", 0) + "\n"},
+        {"AtAPrompt", "\n\n", kStart + "\n"},
         {"InAPause", "\n\n8\n",
-         kTitle + kIntro + mapBlock(1, "1500", 0) +
+         kStart + "8" +
              "\n\nPäivä : 2\n"
              "Noo! Vihollis Donin auto kaartaa kulman takaa ja ampuu sinut!!\n"
              "Miksi et palkannut enemmän ruhaloja bodyguardeiksi!?!\n(Enter) \n"},

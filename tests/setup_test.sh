@@ -93,7 +93,7 @@ silent)
         [ -z "$out" ] || fail "make $command's step, with every package there, said: $out"
     done
     [ ! -e "$tmp/calls" ] || fail "with every package there: $(cat "$tmp/calls")"
-    echo "silent with every package there: $(echo $commands)"
+    echo "silent with every package there: $(xargs <<<"$commands")"
     ;;
 installs_missing)
     ln -s "$bin/sudo-stand-in" "$bin/sudo"
@@ -112,7 +112,7 @@ installs_missing)
     status=0
     INSTALLED=$there USER_ID=1000 run_setup window >"$tmp/out" 2>"$tmp/err" || status=$?
     [ "$status" = 1 ] || fail "a user without sudo: status $status, not 1"
-    [ "$(wc -l <"$tmp/err")" = 1 ] && grep -q "libsdl2-dev imagemagick" "$tmp/err" ||
+    { [ "$(wc -l <"$tmp/err")" = 1 ] && grep -q "libsdl2-dev imagemagick" "$tmp/err"; } ||
         fail "a user without sudo was not told in one line: $(cat "$tmp/err")"
     [ ! -e "$tmp/calls" ] || fail "without sudo, still called: $(cat "$tmp/calls")"
     echo "installs only what is missing: through sudo, as root, and says so without sudo"
@@ -123,7 +123,7 @@ test_takes_all)
         missing=$(all_of "$command" | comm -23 - "$tmp/test")
         [ -z "$missing" ] || fail "make test lacks what make $command installs: $missing"
     done
-    echo "make test installs every package of: $(echo $commands)"
+    echo "make test installs every package of: $(xargs <<<"$commands")"
     ;;
 readme_names_them)
     # | `make COMMAND` | its own packages | and those of `make OTHER` ... |
@@ -131,13 +131,14 @@ readme_names_them)
         row=$(grep "^| \`make $command\` |" "$source/README.md") ||
             fail "the README's table has no row for make $command"
         own=$(awk -F'|' '{ print $3 }' <<<"$row" | tr ' ' '\n' | sed '/^$/d' | sort)
+        # shellcheck disable=SC2016  # the README's backquotes, not the shell's
         takes=$(awk -F'|' '{ print $4 }' <<<"$row" | grep -o '`make [a-z]*`' | sed 's/`make \(.*\)`/\1/' | sort || true)
         listed=$(sed 's/#.*//' "$source/scripts/packages.txt" | awk -v c="$command" '$1 == c { $1 = ""; print }' |
             tr ' ' '\n' | sed '/^$/d')
         [ "$own" = "$(grep -v '^@' <<<"$listed" | sed 's/^?//' | sort)" ] ||
-            fail "the README names for make $command: $(echo $own); scripts/packages.txt: $(echo $listed)"
+            fail "the README names for make $command: $(xargs <<<"$own"); scripts/packages.txt: $(xargs <<<"$listed")"
         [ "$takes" = "$(grep '^@' <<<"$listed" | sed 's/^@//' | sort || true)" ] ||
-            fail "the README says make $command takes in: $(echo $takes); scripts/packages.txt: $(echo $listed)"
+            fail "the README says make $command takes in: $(xargs <<<"$takes"); scripts/packages.txt: $(xargs <<<"$listed")"
     done
     echo "the README names every command's packages"
     ;;
@@ -146,7 +147,7 @@ usage_errors)
     while IFS= read -r row; do
         IFS='|' read -r -a args <<<"$row"
         [ "$row" = "<none>" ] && args=()
-        for i in "${!args[@]}"; do [ "${args[$i]}" = "''" ] && args[$i]=; done
+        for i in "${!args[@]}"; do [ "${args[i]}" = "''" ] && args[i]=; done
         status=0
         INSTALLED="" run_setup "${args[@]}" >"$tmp/out" 2>"$tmp/err" || status=$?
         [ "$status" = 2 ] || fail "setup.sh with [$row]: status $status, not 2"

@@ -13,6 +13,7 @@ set -uo pipefail
 
 build=$1
 work=$(mktemp -d "${TMPDIR:-/tmp}/ruhalo-hostile.XXXXXX")
+# shellcheck source=xvfb_lib.sh
 source "$(dirname "$0")/xvfb_lib.sh"
 wakeups() { awk '/ctxt_switches/ {n += $2} END {print n}' "/proc/$1/status"; }
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }

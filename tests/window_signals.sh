@@ -14,6 +14,7 @@ set -uo pipefail
 
 build=$1
 work=$(mktemp -d "${TMPDIR:-/tmp}/ruhalo-signals.XXXXXX")
+# shellcheck source=xvfb_lib.sh
 source "$(dirname "$0")/xvfb_lib.sh"
 listener_pid=
 trap '[ -n "$listener_pid" ] && kill "$listener_pid" 2>/dev/null; [ -n "$xvfb_pid" ] && kill -CONT "$xvfb_pid" 2>/dev/null; cleanup' EXIT
@@ -119,7 +120,7 @@ XAUTHORITY=/dev/urandom timeout -k 1 5 "$build/ruhalo-window" </dev/null >"$work
 status=$?
 took=$((($(date +%s%N) - start) / 1000000))
 [ "$status" -eq 1 ] || fail "XAUTHORITY=/dev/urandom: status $status (124: it kept reading)"
-[ "$(wc -l <"$work/auth.err")" -eq 1 ] && grep -q XAUTHORITY "$work/auth.err" ||
+{ [ "$(wc -l <"$work/auth.err")" -eq 1 ] && grep -q XAUTHORITY "$work/auth.err"; } ||
     fail "XAUTHORITY=/dev/urandom: not one line naming it: $(cat "$work/auth.err")"
 [ "$took" -lt 1000 ] || fail "XAUTHORITY=/dev/urandom: $took ms"
 echo "ok: XAUTHORITY=/dev/urandom: status 1 in $took ms: $(cat "$work/auth.err")"

@@ -18,6 +18,7 @@ keys="xx"  # any key ends the title, any key the introduction
 work=$(mktemp -d "${TMPDIR:-/tmp}/ruhalo-xvfb.XXXXXX")
 keep="$build/tests/window-xvfb-${screen_w}x${screen_h}-$language"
 
+# shellcheck source=xvfb_lib.sh
 source "$(dirname "$0")/xvfb_lib.sh"
 
 for tool in Xvfb xdotool import compare; do

@@ -1,10 +1,14 @@
 # What the window's Xvfb tests share; sourced, after `build` and `work` are set.
+# shellcheck shell=bash
 #   start_xvfb WxH [DEPTH]  a screen of its own, 24 bits deep unless told (SKIP,
-#                           status 77, where Xvfb cannot start)
+#                           status 77, where Xvfb cannot start; a failure in CI,
+#                           CI=true or RUHALO_CI=1 as the CI presets set, which
+#                           require the window)
 #   close_window TENTHS     asks the window to close as a window manager would and
 #                           waits up to TENTHS tenths of a second for the program;
 #                           its exit status is then in $status
-xvfb_pid= game_pid=
+# shellcheck disable=SC2154  # build and work: the caller's
+xvfb_pid='' game_pid=''
 cleanup() {
     [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
@@ -30,19 +34,26 @@ start_xvfb() {
         sleep 0.05
     done
     if [ ! -s "$work/display" ]; then
-        echo "SKIP: Xvfb could not start: $(tr '\n' ' ' <"$work/xvfb.log")"
+        local why
+        why="Xvfb could not start: $(tr '\n' ' ' <"$work/xvfb.log")"
+        if [ "${CI:-}" = true ] || [ "${CI:-}" = 1 ] || [ "${RUHALO_CI:-}" = 1 ]; then
+            fail "$why (CI requires the window)"
+        fi
+        echo "SKIP: $why"
         exit 77
     fi
-    export DISPLAY=":$(cat "$work/display")"
+    DISPLAY=":$(cat "$work/display")"
+    export DISPLAY
     unset WAYLAND_DISPLAY SDL_VIDEODRIVER
     # For sanitizer builds: a leak that is libdbus's own.
-    export LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/window_lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+    LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/window_lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+    export LSAN_OPTIONS
 }
 
 close_window() {
     # Look the window up again right before closing it: on a loaded machine SDL's
     # window can be mapped anew after the first search, and a stale id is refused.
-    local closed= wid
+    local closed='' wid
     for _ in 1 2 3; do
         wid=$(timeout 5 xdotool search --onlyvisible --name '^ruhalo$' 2>/dev/null | head -n 1)
         if [ -n "$wid" ] && "$build/tests/ruhalo_x11_close" "$wid" 2>>"$work/close.log"; then
@@ -58,6 +69,7 @@ close_window() {
     done
     kill -0 "$game_pid" 2>/dev/null && fail "the program still runs $(($1 / 10)) s after its window was closed"
     wait "$game_pid"
+    # shellcheck disable=SC2034  # the caller's to read
     status=$?
     game_pid=
 }

@@ -72,7 +72,8 @@ EM_JS(void, pageLanguages, (char* out, int size), {
 });
 
 // The language the game plays in ("fi", "en", ...), and one the page offers,
-// by its code and its own name.
+// by its code and its own name. The page fetches the game's language's file
+// before it starts the game.
 EM_JS(void, pageLanguage, (const char* code), { ruhaloPage.language(UTF8ToString(code)); });
 EM_JS(void, pageOffer, (const char* code, int length, const char* name), {
     ruhaloPage.offer(UTF8ToString(code, length), UTF8ToString(name));
@@ -177,16 +178,27 @@ constexpr PageWord kPageWords[] = {
 // it ("in English", "på svenska"); a button on its own in the page's bar.
 constexpr std::string_view kOwnName = ruhalo::N_("suomeksi");
 
-// The page's language and its bar's words (the game's rows are translated by
-// the core), and every language the build holds, for the page to offer. Every
-// text here and in the table is a literal, so its data ends in a NUL, as the
-// page's calls want.
+// The language the page asks for, among those the build has (Finnish:
+// nothing), told to the page, which then fetches its catalogue's file.
 const ruhalo::Catalogue* choosePageLanguage()
 {
     char languages[256];
     pageLanguages(languages, sizeof languages);
-    const ruhalo::Catalogue* catalogue = ruhalo::chooseCatalogue(languages, "", "", "");
-    pageLanguage(catalogue ? catalogue->language.data() : "fi");
+    const ruhalo::Catalogue* chosen = ruhalo::chooseCatalogue(languages, "", "", "");
+    pageLanguage(chosen ? chosen->language.data() : "fi");
+    return chosen;
+}
+
+// The bar's words in the game's language (the game's rows are translated by
+// the core), and every language the build holds, for the page to offer, each
+// by its own name, which the build's table holds. Every text here and in the
+// table is a literal, and each text of a catalogue's file ends in a NUL, as
+// the page's calls want.
+// (A catalogue read from a file names its language inside the file's bytes,
+// not ended by a NUL: the page is told the table's name of it.)
+void showPageLanguage(const ruhalo::Catalogue* catalogue, const char* code)
+{
+    pageLanguage(catalogue ? code : "fi");
     if (catalogue) {
         for (const PageWord& word : kPageWords) {
             pageText(word.id, ruhalo::translate(catalogue, word.text).data());
@@ -198,7 +210,6 @@ const ruhalo::Catalogue* choosePageLanguage()
         pageOffer(offered.language.data(), static_cast<int>(offered.language.size()),
                   ruhalo::translate(&offered, kOwnName).data());
     }
-    return catalogue;
 }
 
 namespace raster = ruhalo::raster;
@@ -336,6 +347,11 @@ PageDisplay display;
 PageClock steadyClock;
 // The one game of the page, from the start on.
 std::unique_ptr<ruhalo::Machine> machine;
+// The language the page asked for, and its catalogue once read from the file
+// the page fetched (nothing: the Finnish game).
+const ruhalo::Catalogue* chosen = nullptr;
+std::string catalogueBytes;
+std::unique_ptr<const ruhalo::CatalogueFile> catalogueFile;
 // The snapshot last handed to the page, so an unchanged one is not stored again.
 std::string kept;
 // The keystrokes of one step, as the page writes them (see ruhalo_keys).
@@ -383,15 +399,41 @@ EMSCRIPTEN_KEEPALIVE int ruhalo_alt_scan(int letter)
     return letter > 0 && letter < 128 ? ruhalo::key::altLetterScan(static_cast<char>(letter)) : 0;
 }
 
-// The game's start: the page's language, and the game this tab kept, if any,
-// where it was.
-EMSCRIPTEN_KEEPALIVE void ruhalo_start()
+// The language the page asks for, told to the page (pageLanguage) before the
+// game starts, for it to fetch that language's file.
+EMSCRIPTEN_KEEPALIVE void ruhalo_language()
 {
+    chosen = choosePageLanguage();
+}
+
+// Where the page writes the file it fetched, `size` bytes; null for a file no
+// catalogue can be (the page then starts the Finnish game).
+EMSCRIPTEN_KEEPALIVE char* ruhalo_catalogue_buffer(int size)
+{
+    if (size <= 0 || static_cast<std::size_t>(size) > ruhalo::kCatalogueFileLimit) return nullptr;
+    catalogueBytes.assign(static_cast<std::size_t>(size), '\0');
+    return catalogueBytes.data();
+}
+
+// The game's start: in the language asked for when the page wrote its file
+// whole (`length` bytes; 0: none), else in Finnish, and the game this tab
+// kept, if any, where it was.
+EMSCRIPTEN_KEEPALIVE void ruhalo_start(int length)
+{
+    if (chosen && length > 0 && static_cast<std::size_t>(length) <= catalogueBytes.size()) {
+        catalogueBytes.resize(static_cast<std::size_t>(length));
+        catalogueFile =
+            ruhalo::readCatalogueFile(chosen->language, std::move(catalogueBytes),
+                                      {ruhalo::kCatalogueIds, ruhalo::kCatalogueIdCount});
+    }
+    catalogueBytes = std::string{};
+    const ruhalo::Catalogue* catalogue = catalogueFile ? &catalogueFile->catalogue : nullptr;
+    showPageLanguage(catalogue, chosen ? chosen->language.data() : "fi");
     std::string saved(static_cast<std::size_t>(pageSavedLength()), '\0');
     if (!saved.empty()) pageSavedCopy(saved.data());
     kept = saved;
     machine = std::make_unique<ruhalo::Machine>(
-        steadyClock, ruhalo::RunOptions{.catalogue = choosePageLanguage(), .snapshot = saved});
+        steadyClock, ruhalo::RunOptions{.catalogue = catalogue, .snapshot = saved});
     if (machine->refused()) pageRefused();
     show(machine->start());
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -58,13 +59,23 @@ bool isEditorControl(unsigned char byte)
     }
 }
 
-// The repeat request, with the blanks a line may bring.
-bool isRepeatRequest(std::string_view line)
+// A line without the blanks it may bring around it.
+std::string_view trimmed(std::string_view line)
 {
     const std::size_t from = line.find_first_not_of(' ');
-    if (from == std::string_view::npos) return false;
+    if (from == std::string_view::npos) return {};
     const std::size_t to = line.find_last_not_of(' ');
-    return line.substr(from, to - from + 1) == kRepeatRequest;
+    return line.substr(from, to - from + 1);
+}
+
+// Standard input and output are one terminal: its echo of the typing is
+// where the output goes.
+bool sameTerminal(int in, int out)
+{
+    struct stat a {};
+    struct stat b {};
+    return ::isatty(in) == 1 && ::isatty(out) == 1 && ::fstat(in, &a) == 0 &&
+           ::fstat(out, &b) == 0 && a.st_rdev == b.st_rdev;
 }
 
 // The most keystrokes a line keeps: more than the prompt's editor can use,
@@ -81,16 +92,18 @@ bool hungUp(bool terminal, int error)
 
 }  // namespace
 
-PlainFrontEnd::PlainFrontEnd(int in, int out, int interrupts, Charset charset, bool bell)
+PlainFrontEnd::PlainFrontEnd(int in, int out, int interrupts, Charset charset, Beep beep,
+                             const Catalogue* catalogue)
     : in_(in),
       out_(out),
+      catalogue_(catalogue),
       interrupts_(interrupts),
       charset_(std::move(charset)),
-      bell_(bell),
+      beepAs_(beep),
       inputIsTerminal_(::isatty(in) == 1),
       outputIsTerminal_(::isatty(out) == 1),
-      echoEndsLine_(inputIsTerminal_ && outputIsTerminal_),
-      transcript_(inputIsTerminal_ && !echoEndsLine_)
+      echoEndsLine_(sameTerminal(in, out)),
+      transcript_(!echoEndsLine_, wordsOf(catalogue))
 {
     decoder_.readSequences();
 }
@@ -105,13 +118,38 @@ void PlainFrontEnd::finish()
 void PlainFrontEnd::beep()
 {
     // One BEL for the beeps of one answer: a long paste would ring on and on.
-    if (beeped_ || !bell_) return;
+    if (beeped_ || beepAs_ == Beep::kNone) return;
     beeped_ = true;
-    write("\a");
+    if (beepAs_ == Beep::kBell) {
+        write("\a");
+    } else {
+        markDue_ = true;
+    }
 }
 
 void PlainFrontEnd::waiting(const Reading& reading, const Announcement& said)
 {
+    told(Told{reading, said, 0, {}});
+}
+
+void PlainFrontEnd::show(const Frame& frame)
+{
+    int beeps = frame.beeps;
+    for (const Told& t : frame.waits) {
+        for (int i = 0; i < t.beepsBefore; ++i) beep();
+        beeps -= t.beepsBefore;
+        told(t);
+    }
+    for (int i = 0; i < beeps; ++i) beep();
+    if (markDue_) {
+        markDue_ = false;
+        write(charset_.encode(transcript_.beepMark()));
+    }
+}
+
+void PlainFrontEnd::told(const Told& told)
+{
+    const Reading& reading = told.reading;
     // As the full-screen game drops the keys typed before its title, and so
     // that what was typed during a pause does not begin the next line.
     const bool pauseOver = wait_ == Wait::kPause || wait_ == Wait::kTimedPause;
@@ -125,7 +163,8 @@ void PlainFrontEnd::waiting(const Reading& reading, const Announcement& said)
     }
     titleShown_ = true;
     wait_ = reading.wait;
-    const std::string text = transcript_.atWait(said, reading.wait);
+    const std::string text = transcript_.atWait(told.said, reading.wait, told.line, markDue_);
+    markDue_ = false;
     if (!text.empty()) write(charset_.encode(text));
     beeped_ = false;
     drain();
@@ -135,20 +174,34 @@ void PlainFrontEnd::waiting(const Reading& reading, const Announcement& said)
 int PlainFrontEnd::run(Machine& machine)
 {
     for (Frame frame = machine.start();;) {
-        showFrame(*this, frame);
+        show(frame);
         if (frame.over) return 0;
         frame = machine.step(next(machine, frame));
     }
 }
 
-bool PlainFrontEnd::repeated(Machine& machine)
+bool PlainFrontEnd::requested(Machine& machine)
 {
-    if (items_.empty() || items_.front().interrupt || !isRepeatRequest(items_.front().keys))
-        return false;
+    if (items_.empty() || items_.front().interrupt) return false;
+    const std::string_view line = trimmed(items_.front().keys);
+    if (line != kRepeatRequest && line != kStatusRequest && line != kHelpRequest) return false;
+    const std::string typed{line};
     const bool echoed = echoEndsLine_ && ahead_ == 0;
     take();
     if (echoed) transcript_.lineEnded();
-    write(charset_.encode(transcript_.atWait(machine.again(), machine.reading().wait)));
+    const Wait wait = machine.reading().wait;
+    std::string text;
+    if (typed == kRepeatRequest) {
+        text = transcript_.request(typed, machine.again().lines, true, wait);
+    } else if (typed == kStatusRequest) {
+        text = transcript_.request(typed, machine.status(), false, wait);
+    } else {
+        std::vector<SpokenLine> lines;
+        for (const std::string& help : wordsOf(catalogue_).help)
+            lines.push_back({Role::kMessage, help});
+        text = transcript_.request(typed, lines, false, wait);
+    }
+    write(charset_.encode(text));
     return true;
 }
 
@@ -166,7 +219,7 @@ std::vector<Event> PlainFrontEnd::next(Machine& machine, const Frame& frame)
     for (;;) {
         if (outputClosed_) return {Event::of(Event::Kind::kClosed)};
         drain();
-        while (repeated(machine)) {
+        while (requested(machine)) {
         }
         // A terminal's lines go as they come, all there is at once (a line
         // typed before a pause began does not end it); a pipe's wait in the
@@ -294,8 +347,8 @@ void PlainFrontEnd::typeText(std::string_view text)
 
 void PlainFrontEnd::takeKeys()
 {
-    for (const term::KeyEvent& event : events_) {
-        if (event.kind != term::KeyEvent::Kind::kKeystroke) {
+    for (const input::KeyEvent& event : events_) {
+        if (event.kind != input::KeyEvent::Kind::kKeystroke) {
             typed_.refused = true;  // an escape sequence that is no key, a character 437 lacks
         } else if (typed_.keys.size() + event.keystroke.size() > kLineKeys) {
             typed_.refused = true;
@@ -342,6 +395,19 @@ void PlainFrontEnd::drain()
     }
 }
 
+PlainFrontEnd::Beep beepFor(const char* insideEmacs, bool bell)
+{
+    if (bell || insideEmacs == nullptr) return PlainFrontEnd::Beep::kBell;
+    // INSIDE_EMACS is a version and the buffer's kind ("29.1,comint",
+    // "28.2,term:0.96", "vterm", "eshell"); an old shell buffer names none.
+    const std::string_view value{insideEmacs};
+    if (value.find("comint") != std::string_view::npos) return PlainFrontEnd::Beep::kMark;
+    for (std::string_view emulator : {"term", "eshell"}) {
+        if (value.find(emulator) != std::string_view::npos) return PlainFrontEnd::Beep::kBell;
+    }
+    return PlainFrontEnd::Beep::kMark;
+}
+
 int runPlain(const Catalogue* catalogue, PlainOptions options)
 {
     Charset charset = Charset::ofEnvironment();
@@ -360,10 +426,11 @@ int runPlain(const Catalogue* catalogue, PlainOptions options)
     // A reader that has gone away is the end of the game, not a death.
     std::signal(SIGPIPE, SIG_IGN);
 
-    PlainFrontEnd frontEnd{STDIN_FILENO, STDOUT_FILENO, pipeEnds[0], std::move(charset),
-                           options.bell};
+    PlainFrontEnd frontEnd{STDIN_FILENO,       STDOUT_FILENO, pipeEnds[0],
+                           std::move(charset), options.beep,  catalogue};
     SystemClock clock;
-    Machine game{clock, {.catalogue = catalogue}};
+    Machine game{clock,
+                 {.catalogue = catalogue, .snapshot = {}, .telling = {.brief = options.brief}}};
     const int status = frontEnd.run(game);
     frontEnd.finish();
     // As the GNU tools do: a transcript cut short is an error a script can see.

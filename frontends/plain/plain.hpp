@@ -23,18 +23,22 @@
 
 #include "console/catalogue.hpp"
 #include "console/ports.hpp"
+#include "frontends/keys/key_decoder.hpp"
 #include "frontends/plain/charset.hpp"
 #include "frontends/plain/plain_text.hpp"
-#include "frontends/terminal/key_decoder.hpp"
 #include "ruhalo.hpp"
 
 namespace ruhalo::plain {
 
 class PlainFrontEnd : public Display {
 public:
+    // How a refused key is heard: a BEL; a short visible mark (Emacs' shell
+    // buffer shows a BEL as ^G and rings nothing); or not at all.
+    enum class Beep { kBell, kMark, kNone };
     // `interrupts` becomes readable, one byte for each Ctrl+C; -1 for none.
-    // Without `bell`, beeps are not written (Emacs' shell shows BEL as ^G).
-    PlainFrontEnd(int in, int out, int interrupts, Charset charset, bool bell = true);
+    // `catalogue`: the language of the front end's own words.
+    PlainFrontEnd(int in, int out, int interrupts, Charset charset, Beep beep = Beep::kBell,
+                  const Catalogue* catalogue = nullptr);
 
     // The whole game: its frames written, its events read, until it ends.
     int run(Machine& machine);
@@ -42,6 +46,8 @@ public:
     void present(const Grid& grid, std::optional<CursorMark> mark) override;
     void beep() override;
     void waiting(const Reading& reading, const Announcement& said) override;
+    // A wait told, with the line the prompt before it took.
+    void told(const Told& told);
     // Ends the output's open line, before the program exits.
     void finish();
 
@@ -70,28 +76,31 @@ private:
     void dropTyped();  // on a terminal: the unfinished line typed so far
     void drain();      // takes in whatever is there, without blocking
     Item take();       // the oldest line
-    // The listener's repeat request, answered here if it is the next line.
-    bool repeated(Machine& machine);
+    // The listener's requests, answered here if the next line is one.
+    bool requested(Machine& machine);
+    void show(const Frame& frame);
 
     int in_;
     int out_;
+    const Catalogue* catalogue_;
     int interrupts_;
     Charset charset_;
-    bool bell_;
+    Beep beepAs_;
     bool inputIsTerminal_;
     bool outputIsTerminal_;
     bool echoEndsLine_;  // the terminal's echo of Enter ends the prompt's line
 
     Transcript transcript_;
     bool beeped_ = false;
+    bool markDue_ = false;  // a refused key's mark, written with the next wait
     bool outputClosed_ = false;
     int writeError_ = 0;
     int readError_ = 0;
 
     std::deque<Item> items_;
     // The line still being typed: its keys decoded as they come.
-    term::KeyDecoder decoder_;
-    std::vector<term::KeyEvent> events_;
+    input::KeyDecoder decoder_;
+    std::vector<input::KeyEvent> events_;
     Item typed_;
     bool typingStarted_ = false;  // a byte of it has come
     bool titleShown_ = false;
@@ -103,8 +112,15 @@ private:
 };
 
 struct PlainOptions {
-    bool bell = true;  // beeps written as BEL
+    PlainFrontEnd::Beep beep = PlainFrontEnd::Beep::kBell;
+    bool brief = false;  // a menu come back told without its choices
 };
+
+// How beeps are written under an environment: a BEL unless Emacs' shell
+// buffer (comint) shows the output, which takes a visible mark instead;
+// Emacs' terminal emulators (term, vterm) and eshell ring a BEL. `bell`
+// forces the BEL.
+PlainFrontEnd::Beep beepFor(const char* insideEmacs, bool bell);
 
 // A whole run on standard input and output in the locale's character set;
 // returns the exit status: 0, or 1 after a write or read error, which it

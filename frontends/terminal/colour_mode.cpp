@@ -8,7 +8,6 @@
 namespace ruhalo::term {
 namespace {
 
-
 // The palette's order of the first eight (black, blue, green, cyan, red,
 // magenta, brown, grey) in ANSI's (black, red, green, yellow, blue, magenta, cyan, white).
 constexpr std::array<int, 8> kAnsiOrder = {0, 4, 2, 6, 1, 5, 3, 7};

@@ -1,6 +1,8 @@
 // The terminal program: builds the ports on the terminal and runs the game;
 // with --plain, or where the terminal cannot place the cursor (TERM=dumb, a
 // hard-copy or cursorless type), the game as plain lines instead.
+#include <unistd.h>
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +22,8 @@ using ruhalo::N_;
 
 // TRANSLATORS: the usage line of "ruhalo --help" and of a wrong command line;
 // the options stay as they are.
-constexpr std::string_view kUsage = N_("käyttö: ruhalo [--plain] [--bell] | --help | --version\n");
+constexpr std::string_view kUsage =
+    N_("käyttö: ruhalo [--plain] [--bell] [--brief] | --help | --version\n");
 constexpr std::string_view kHelp =
     // TRANSLATORS: "ruhalo --help" after the usage line, lines of at most 80 columns.
     // The program follows it with a line for each other language the build has
@@ -35,10 +38,13 @@ constexpr std::string_view kOptions =
        "             tyhmille päätteille, putkille ja skripteille (myös TERM=dumb ja\n"
        "             päätteet, jotka eivät osaa siirtää kohdistinta, valitsevat sen);\n"
        "             rivit kirjoitetaan ja päätetään Enterillä, ja nuolet, Home, End,\n"
-       "             Del ja Ins muokkaavat niitä kuten koko ruudun pelissä; rivi ?\n"
-       "             kirjoittaa nykyisen ruudun uudelleen missä tahansa odotuksessa\n"
-       "  --bell     tekstirivit soittavat äänimerkin (BEL) myös Emacsissa, joka\n"
-       "             muuten ei saa sitä (INSIDE_EMACS on asetettu)\n"
+       "             Del ja Ins muokkaavat niitä kuten koko ruudun pelissä; missä\n"
+       "             tahansa odotuksessa rivi ? kirjoittaa nykyisen ruudun uudelleen,\n"
+       "             ! pomon tilanteen (päivä, rahat, ruhalot, rahanlähteet, rating)\n"
+       "             ja ?? nämä pyynnöt; putkeen tai tiedostoon pelataan näin aina\n"
+       "  --bell     tekstirivit soittavat äänimerkin (BEL) myös Emacsin\n"
+       "             shell-puskurissa, joka muuten saa merkin [piip]\n"
+       "  --brief    valikosta, johon palaat, vain nimi ja muutokset, ei valintoja\n"
        "  --help     tämä teksti\n"
        "  --version  versio\n");
 // TRANSLATORS: also the help's name of this catalogue's language, after
@@ -46,12 +52,12 @@ constexpr std::string_view kOptions =
 constexpr std::string_view kLanguageName = N_("suomeksi");
 
 // In the locale's character set, as plain text writes it (ISO-8859-1's
-// letters, ASCII transliterated in the C locale).
+// letters, ASCII transliterated in the C locale, UTF-8 where a locale that is
+// not installed names it).
 void write(std::FILE* to, const ruhalo::Catalogue* catalogue, std::string_view text)
 {
-    std::setlocale(LC_CTYPE, "");
     const std::string encoded =
-        ruhalo::plain::Charset::ofLocale().encode(ruhalo::translate(catalogue, text));
+        ruhalo::plain::Charset::ofEnvironment().encode(ruhalo::translate(catalogue, text));
     std::fwrite(encoded.data(), 1, encoded.size(), to);
 }
 
@@ -61,6 +67,7 @@ constexpr const char* kPlainHint = " Or play in plain lines: ruhalo --plain";
 struct Choice {
     bool plain = false;
     bool bell = false;
+    bool brief = false;
 };
 
 // The options a game takes, each at most once, in any order.
@@ -68,9 +75,12 @@ bool parseGameOptions(int argc, char** argv, Choice& choice)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg{argv[i]};
-        bool& flag = arg == "--plain" ? choice.plain : choice.bell;
-        if ((arg != "--plain" && arg != "--bell") || flag) return false;
-        flag = true;
+        bool* flag = arg == "--plain"   ? &choice.plain
+                     : arg == "--bell"  ? &choice.bell
+                     : arg == "--brief" ? &choice.brief
+                                        : nullptr;
+        if (flag == nullptr || *flag) return false;
+        *flag = true;
     }
     return true;
 }
@@ -107,10 +117,13 @@ int main(int argc, char** argv)
         write(stderr, catalogue, kUsage);
         return 2;
     }
-    if (choice.plain || ruhalo::term::cursorlessTerminal(std::getenv("TERM"))) {
-        // Emacs' shell buffer shows a BEL as ^G: there it rings only when asked.
-        const bool bell = choice.bell || std::getenv("INSIDE_EMACS") == nullptr;
-        return ruhalo::plain::runPlain(catalogue, {.bell = bell});
+    // Typed on a terminal with the output to a pipe or a file (`ruhalo | tee
+    // log`): plain lines are the only game that can be seen there.
+    const bool typedIntoAPipe = ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) != 1;
+    if (choice.plain || typedIntoAPipe || ruhalo::term::cursorlessTerminal(std::getenv("TERM"))) {
+        return ruhalo::plain::runPlain(
+            catalogue, {.beep = ruhalo::plain::beepFor(std::getenv("INSIDE_EMACS"), choice.bell),
+                        .brief = choice.brief});
     }
 
     std::string error;

@@ -10,6 +10,7 @@
 #include <csignal>
 
 #include "frontends/process/quiet_stderr.hpp"
+#include "frontends/terminal/curses_keys.hpp"
 #include "frontends/terminal/signals.hpp"
 #include "frontends/terminal/terminfo.hpp"
 
@@ -241,11 +242,12 @@ bool Terminal::handleSignals()
 
 void Terminal::decode(int code)
 {
+    using input::KeyEvent;
     std::vector<KeyEvent> out;
     if (code == ERR) {
         decoder_.idle(out);
     } else {
-        decoder_.feed(code, out);
+        decoder_.feed(decoderCode(code), out);
     }
     for (KeyEvent& event : out) {
         if (event.kind == KeyEvent::Kind::kSuspend) {

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "console/ports.hpp"
+#include "frontends/keys/key_decoder.hpp"
 #include "frontends/terminal/colour_mode.hpp"
-#include "frontends/terminal/key_decoder.hpp"
 #include "frontends/terminal/screen_renderer.hpp"
 
 namespace ruhalo::term {
@@ -55,8 +55,8 @@ private:
 
     ColourMode mode_;
     ScreenRenderer renderer_;
-    KeyDecoder decoder_;
-    std::deque<KeyEvent> events_;
+    input::KeyDecoder decoder_;
+    std::deque<input::KeyEvent> events_;
     Grid grid_{};        // the newest grid, while the terminal is the shell's or has not
     bool held_ = false;  // taken the last frame yet
     std::string out_;    // bytes on their way to the terminal, from outDone_

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "frontends/process/quiet_stderr.hpp"
+#include "frontends/terminal/curses_keys.hpp"
 
 namespace ruhalo::term {
 namespace {
@@ -247,16 +248,16 @@ int escapeDelayMs()
     return 25;
 }
 
-void defineKeys(KeyDecoder& decoder)
+void defineKeys(input::KeyDecoder& decoder)
 {
     int privateCode = KEY_MAX + 0x400;  // above what ncurses hands out for extended names
-    for (const KeySequences& key : keySequences()) {
-        int code = key.code;
+    for (const input::KeySequences& key : input::keySequences()) {
+        int code = cursesCode(key.code);
         if (key.extendedName) {
             const std::string own = capability(key.extendedName);
             code = own.empty() ? 0 : key_defined(own.c_str());
             if (code <= 0) code = ++privateCode;
-            decoder.defineCode(code, key.keystroke);
+            decoder.defineCode(decoderCode(code), key.keystroke);
         }
         for (const char* sequence : key.sequences) {
             if (key_defined(sequence) == 0) define_key(sequence, code);

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "frontends/keys/key_decoder.hpp"
 #include "frontends/terminal/colour_mode.hpp"
-#include "frontends/terminal/key_decoder.hpp"
 #include "frontends/terminal/screen_renderer.hpp"
 
 namespace ruhalo::term {
@@ -51,6 +51,6 @@ int escapeDelayMs();
 // Teaches ncurses the keys the line editor needs that some descriptions lack
 // or that terminals send in more than one form (keySequences()): each
 // sequence the description does not already have.
-void defineKeys(KeyDecoder& decoder);
+void defineKeys(input::KeyDecoder& decoder);
 
 }  // namespace ruhalo::term

@@ -19,7 +19,7 @@ app_id=fi.ruhalo.Ruhalo
 # The checks set what they need and take nothing from the caller's
 # environment: with TERM=dumb the program would play plain text where a check
 # expects the refusal of a missing terminal.
-export TERM=xterm-256color LANG=C.UTF-8 LANGUAGE=fi
+export TERM=xterm-256color LANG=C.UTF-8 LANGUAGE='fi'
 unset LC_ALL LC_MESSAGES COLUMNS LINES NO_COLOR COLORTERM
 
 tmp=$(mktemp -d)
@@ -77,9 +77,9 @@ expected_files()
             echo share/applications/$app_id.desktop
             echo share/icons/hicolor/scalable/apps/$app_id.svg
             echo share/man/man6/ruhalo-window.6.gz
-            for language in $manual_languages; do echo share/man/$language/man6/ruhalo-window.6.gz; done
+            for language in $manual_languages; do echo "share/man/$language/man6/ruhalo-window.6.gz"; done
         fi
-        for language in $manual_languages; do echo share/man/$language/man6/ruhalo.6.gz; done
+        for language in $manual_languages; do echo "share/man/$language/man6/ruhalo.6.gz"; done
         printf '%s\n' share/doc/ruhalo/LICENSE share/doc/ruhalo/OFL-1.1-Terminus.txt \
             share/doc/ruhalo/changelog.gz \
             share/doc/ruhalo/README.md share/doc/ruhalo/copyright \
@@ -221,7 +221,7 @@ check_manual_page()
         key=$(sed 's/^ *//; s/ *$//' <<<"$key")
         [ -n "$key" ] || continue
         grep -qF -- "$key" <<<"$text" || fail "the page does not describe the key \"$key\""
-    done < <(sed 's/, /\n/g' <<<"$keys_column")
+    done < <(printf '%s\n' "${keys_column//, /$'\n'}")
     if [ "$has_window" = 1 ]; then
         [ "$(MANWIDTH=80 man -l "$tmp/prefix/share/man/man6/ruhalo-window.6.gz" 2>&1)" = \
             "$(MANWIDTH=80 man -l "$page" 2>&1)" ] || fail "ruhalo-window(6) is not ruhalo(6)"
@@ -268,7 +268,7 @@ check_desktop_entry()
     local language key
     for language in $languages; do
         for key in Name GenericName Comment Keywords; do
-            grep -q "^$key\[$language\]=." "$entry" || fail "the entry has no $key[$language]"
+            grep -q "^$key\[$language\]=." "$entry" || fail "the entry has no ${key}[$language]"
         done
         [ "$(sed -n "s/^Comment\[$language\]=//p" "$entry")" = \
             "$(translation "$source/po/$language.po" "$(sed -n 's/^Comment=//p' "$entry")")" ] ||
@@ -291,7 +291,7 @@ check_metainfo()
     grep -q "<id>$app_id</id>" "$info" || fail "the metainfo is not $app_id"
     # The languages of po/LINGUAS: each in <languages>, with its summary.
     local language
-    for language in fi $languages; do
+    for language in 'fi' $languages; do
         grep -q "<lang>$language</lang>" "$info" || fail "the metainfo's languages lack $language"
     done
     for language in $languages; do
@@ -335,7 +335,7 @@ check_install_and_play()
 
 check_debian_package()
 {
-    [ "${CI:-}" = true ] && [ "$(id -u)" = 0 ] ||
+    { [ "${CI:-}" = true ] && [ "$(id -u)" = 0 ]; } ||
         skip "installs a system package: runs only in CI (CI=true) as root"
     [ "$has_terminal" = 1 ] || skip "no terminal program (target ruhalo) in this build yet"
     if dpkg-query -W -f='${Status}' ruhalo 2>/dev/null | grep -q "installed"; then

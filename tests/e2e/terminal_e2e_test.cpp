@@ -426,7 +426,10 @@ TEST(Terminal, Utf8CharactersArriveInCodePage437)
     const int bells = t.bells();
     t.send("ä€Ö");
     ASSERT_TRUE(t.waitFor([&] { return t.row(28).rfind("? äÖ ", 0) == 0; })) << t.row(28);
-    EXPECT_EQ(t.bells(), bells + 1) << "€ is refused with a beep";
+    // The bell goes out as the program next waits, just after the picture.
+    EXPECT_TRUE(t.waitFor([&] { return t.bells() >= bells + 1; }));
+    t.pump(100ms);
+    EXPECT_EQ(t.bells(), bells + 1) << "€ is refused with one beep";
     // Code 132 is what the grid holds: the headless console typed the same shows the same.
     EXPECT_EQ(t.row(28), textOf(expectedMap("\x84\x99"), 28));
 }

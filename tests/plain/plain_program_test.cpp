@@ -10,15 +10,18 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -208,7 +211,7 @@ struct LineCase {
 
 TEST(PlainCommandLine, OptionsAsUsersExpect)
 {
-    const std::string usage = "käyttö: ruhalo [--plain] [--bell] | --help | --version\n";
+    const std::string usage = "käyttö: ruhalo [--plain] [--bell] [--brief] | --help | --version\n";
     const LineCase cases[] = {
         {"Version", {"--version"}, "ruhalo " RUHALO_VERSION "\n", "", 0},
         {"Unknown", {"--colour"}, "", usage, 2},
@@ -235,9 +238,12 @@ TEST(PlainCommandLine, TheHelpInTheGamesLanguage)
         std::string says;  // the help's language named in it
     };
     const HelpCase cases[] = {
-        {"fi", "käyttö: ruhalo [--plain] [--bell] | --help | --version\n", ", suomeksi, "},
-        {"en", "usage: ruhalo [--plain] [--bell] | --help | --version\n", ", in English, "},
-        {"sv", "användning: ruhalo [--plain] [--bell] | --help | --version\n", ", på svenska, "},
+        {"fi", "käyttö: ruhalo [--plain] [--bell] [--brief] | --help | --version\n",
+         ", suomeksi, "},
+        {"en", "usage: ruhalo [--plain] [--bell] [--brief] | --help | --version\n",
+         ", in English, "},
+        {"sv", "användning: ruhalo [--plain] [--bell] [--brief] | --help | --version\n",
+         ", på svenska, "},
     };
     for (const HelpCase& c : cases) {
         const std::map<std::string, std::string> env{{"LANG", "C.UTF-8"}, {"LANGUAGE", c.language}};
@@ -247,6 +253,7 @@ TEST(PlainCommandLine, TheHelpInTheGamesLanguage)
         EXPECT_NE(help.out.find(c.says), std::string::npos) << help.out;
         EXPECT_NE(help.out.find("\n  --plain    "), std::string::npos) << help.out;
         EXPECT_NE(help.out.find("\n  --bell     "), std::string::npos) << help.out;
+        EXPECT_NE(help.out.find("\n  --brief    "), std::string::npos) << help.out;
         EXPECT_EQ(help.err, "") << c.language;
         Program wrong{{"--colour"}, env};
         EXPECT_TRUE(exitedWith(wrong.waitExit(), 2)) << c.language;
@@ -261,13 +268,21 @@ TEST(PlainCommandLine, TheHelpInTheLocalesCharacterSet)
     const std::map<std::string, std::string> env{{"LANG", "C"}};
     Program help{{"--help"}, env};
     EXPECT_TRUE(exitedWith(help.waitExit(), 0));
-    EXPECT_TRUE(help.out.starts_with("kaytto: ruhalo [--plain] [--bell] | --help | --version\n"))
+    EXPECT_TRUE(
+        help.out.starts_with("kaytto: ruhalo [--plain] [--bell] [--brief] | --help | --version\n"))
         << help.out;
     EXPECT_NE(help.out.find("tekstiruudulla tassa paatteessa"), std::string::npos) << help.out;
     Program wrong{{"--colour"}, env};
     EXPECT_TRUE(exitedWith(wrong.waitExit(), 2));
-    EXPECT_EQ(wrong.err, "kaytto: ruhalo [--plain] [--bell] | --help | --version\n");
+    EXPECT_EQ(wrong.err, "kaytto: ruhalo [--plain] [--bell] [--brief] | --help | --version\n");
     for (char c : help.out + wrong.err) ASSERT_LT(static_cast<unsigned char>(c), 0x80) << help.out;
+
+    // A locale that names UTF-8 but is not installed here: UTF-8, as plain text writes.
+    Program missing{{"--help"}, {{"LANG", "fi_FI.UTF-8"}, {"LANGUAGE", "fi"}}};
+    EXPECT_TRUE(exitedWith(missing.waitExit(), 0));
+    EXPECT_TRUE(missing.out.starts_with(
+        "käyttö: ruhalo [--plain] [--bell] [--brief] | --help | --version\n"))
+        << missing.out;
 }
 
 struct News {
@@ -303,16 +318,14 @@ TEST(PlainProgram, AWholeGameThroughAPipe)
     ASSERT_TRUE(exitedWith(p.waitExit(), 0)) << p.out;
     EXPECT_EQ(p.err, "");
 
-    const std::string prefix =
-        kTitle + kIntro + mapBlock(1, "1500", 0) + mapAgain("Roruvod : 1\n") +
-        clubArrival(kClubArrival) + hiringCorner(1, "1500") +
-        "\n\nHämärissä nurkissa lymyää kaikenlaisia ruhaloja. Liukkaita sisiliaaneja,\n"
-        "Nyk. ruhalot : 2\nRahat : 500\n? " +
-        clubArrival(kClubLounge) + mapAgain("Rahat : 500\nRoruvod : 2\n") + "\n\nPäivä : 2\n";
+    const std::string prefix = kStart + "tuli miehet" + mapAgain("Roruvod : 1\n") + "6" +
+                               clubArrival(kClubArrival) + "1" + hiringCorner(1, "1500") + "1" +
+                               hiringCornerAgain(2, "500") + "2" + clubArrival(kClubLounge) + "2" +
+                               mapAgain("Rahat : 500\nRoruvod : 2\n") + "8\n\nPäivä : 2\n";
     const std::vector<News> news = secondDaysNews();
     int matches = 0;
     for (const News& n : news) {
-        if (p.out == prefix + n.text + "(Enter) " + mapAgain(n.changed) + mapAgain() + kFarewell)
+        if (p.out == prefix + n.text + "(Enter) " + mapAgain(n.changed) + "q" + kFarewell)
             ++matches;
     }
     EXPECT_EQ(matches, 1) << p.out;
@@ -405,7 +418,7 @@ std::vector<WaitCase> waitCases()
     const std::string toNews = "\n\ntuli miehet\ntuli miehet\n8\n";
     return {
         {"AtAKeyWait", "\n", kTitle + kIntro},
-        {"AtAPrompt", "\n\n", kTitle + kIntro + mapBlock(1, "1500", 0)},
+        {"AtAPrompt", "\n\n", kStart},
         {"InAPause", toNews, ""},
     };
 }
@@ -458,8 +471,8 @@ TEST(PlainProgram, CtrlCIsTheGamesCtrlC)
         const std::string before = p.out;
         ::kill(p.pid(), SIGINT);
         if (std::string_view{c.name} == "AtAKeyWait") {
-            EXPECT_TRUE(p.waitForEnd(mapBlock(1, "1500", 0))) << p.out;
-            EXPECT_EQ(p.out, before + mapBlock(1, "1500", 0));
+            EXPECT_TRUE(p.waitForEnd(mapBlock(1, "1500", 0, true))) << p.out;
+            EXPECT_EQ(p.out, before + mapBlock(1, "1500", 0, true));
             p.closeInput();
         } else {
             ASSERT_TRUE(p.waitForEnd(kBreak)) << c.name << ": " << p.out;
@@ -487,6 +500,43 @@ TEST(PlainProgram, AnOutputClosedEarlyEndsTheGame)
     ASSERT_TRUE(status.has_value());
     EXPECT_TRUE(exitedWith(status, 0)) << "status " << *status;
     EXPECT_LT(p.cpu(), 200ms);
+}
+
+// The dog fight on pipes with the next lines typed ahead, a group every
+// 0.3 s, as a player who types the next Enter and attack before the
+// one-second pause ends: each attack's pause ends in its outcome, and the
+// game waits again. The wall clock is frozen (libfaketime), so the rolls
+// repeat; the steady clock runs, so the pauses do.
+TEST(PlainProgram, TheFightsPausesEndWithLinesTypedAhead)
+{
+    const std::string faketime = RUHALO_FAKETIME;
+    ASSERT_FALSE(faketime.empty() || faketime.ends_with("-NOTFOUND")) << "libfaketime is missing";
+    std::map<std::string, std::string> env = kUtf8;
+    env.insert({{"LD_PRELOAD", faketime},
+                {"TZ", "UTC"},
+                {"FAKETIME", "2024-01-01 12:30:44.59"},
+                {"DONT_FAKE_MONOTONIC", "1"},
+                {"FAKETIME_NO_CACHE", "1"}});
+    Program p{{"--plain"}, env};
+    // Money, a dog, the fee; then three exchanges typed ahead.
+    std::vector<std::string> groups = {
+        "\n\n", "tuli vesi\ntuli vesi\ntuli vesi\n", "7\n", "2\n", "1\n", "\n", "1\n", "1\n"};
+    for (int i = 0; i < 3; ++i) groups.push_back("1\n\n1\n\n");
+    for (const std::string& group : groups) {
+        p.send(group);
+        p.waitFor([] { return false; }, 300ms);
+    }
+    p.waitFor([] { return false; }, 2500ms);
+    const std::string attack = " käy kimppuun..\n";
+    const std::size_t last = p.out.rfind(attack);
+    ASSERT_NE(last, std::string::npos) << p.out;
+    const std::string after = p.out.substr(last + attack.size());
+    EXPECT_TRUE(after.find(" : HP - 20\n") != std::string::npos ||
+                after.find(" torjuu!\n") != std::string::npos)
+        << "the pause never ended: " << p.out.substr(last);
+    const std::string end = p.out.substr(0, p.out.find_last_not_of('\a') + 1);
+    EXPECT_TRUE(end.ends_with("? ") || end.ends_with("(Enter) ")) << p.out.substr(last);
+    EXPECT_FALSE(p.waitExit(0ms).has_value()) << "it waits";
 }
 
 TEST(PlainProgram, NoWakeUpsWhileItWaits)
@@ -545,11 +595,14 @@ TEST(PlainProgram, TermDumbOnATerminalPlaysInPlainLines)
     ASSERT_TRUE(t.waitFor([&] { return bottom(0) == "?"; })) << t.screen();
     // The echo of Enter ends the prompt's line: one empty line parts the screens.
     t.send("tuli vesi\r");
-    ASSERT_TRUE(t.waitFor([&] { return bottom(1) == "Rahat : 11500" && bottom(0) == "?"; }))
+    // The map come back: its name, the field that changed, its choices.
+    ASSERT_TRUE(t.waitFor([&] { return bottom(10) == "Rahat : 11500" && bottom(0) == "?"; }))
         << t.screen();
-    EXPECT_EQ(bottom(4), "? tuli vesi");
-    EXPECT_EQ(bottom(3), "");
-    EXPECT_EQ(bottom(2), "Kaupungin kartta");
+    EXPECT_EQ(bottom(13), "? tuli vesi");
+    EXPECT_EQ(bottom(12), "");
+    EXPECT_EQ(bottom(11), "Kaupungin kartta");
+    EXPECT_EQ(bottom(9), "1 = Poliisilaitokselle");
+    EXPECT_EQ(bottom(1), "Q = Lopeta");
     t.send("q\r");
     ASSERT_TRUE(t.waitFor([&] { return bottom(0) == "(Enter)"; })) << t.screen();
     EXPECT_EQ(bottom(3), "? q");
@@ -629,8 +682,9 @@ TEST(PlainProgram, EscAndALetterAreEscThenTheLetter)
 }
 
 // On a terminal a pause ends only at a line typed after it began: one typed
-// ahead stays queued for the next prompt (so the map shows twice), and so does
-// the one that ends the pause.
+// ahead stays queued for the next prompt, and so does the one that ends the
+// pause; the map reads both and shows itself again each time, and is told
+// once.
 TEST(PlainProgram, OnATerminalALineTypedAheadDoesNotEndAPause)
 {
     pty::Session t{dumbTerminal()};
@@ -655,15 +709,14 @@ TEST(PlainProgram, OnATerminalALineTypedAheadDoesNotEndAPause)
     t.pump(300ms);
     EXPECT_NE(row(30), "?") << "the pause goes on: " << t.screen();
     t.send("\r");
-    // The map come back (its name and what changed), then once more for each
-    // of the two queued empty lines, the last one waiting.
-    ASSERT_TRUE(t.waitFor([&] {
-        return row(30) == "?" && row(29) == "Kaupungin kartta" && row(27) == "?" &&
-               row(26) == "Kaupungin kartta";
-    })) << t.screen();
-    t.pump(100ms);
+    // The map come back (its name, what changed, its choices), once.
+    ASSERT_TRUE(t.waitFor([&] { return row(30) == "?" && row(29) == "Q = Lopeta"; })) << t.screen();
+    t.pump(300ms);
     EXPECT_EQ(row(30), "?") << t.screen();
-    EXPECT_EQ(row(28), "");
+    const std::string screen = t.screen();
+    const std::size_t name = screen.find("Kaupungin kartta");
+    EXPECT_NE(name, std::string::npos) << screen;
+    EXPECT_EQ(screen.find("Kaupungin kartta", name + 1), std::string::npos) << screen;
     t.send("q\r");
     ASSERT_TRUE(t.waitFor([&] { return screenHas("Kiitos tuestasi"); })) << t.screen();
     t.send("\r");
@@ -726,31 +779,124 @@ TEST(ProgramStreams, ClosedDescriptorsAndErrorsAsTheGnuToolsDo)
     }
 }
 
-// Emacs' shell buffer shows a BEL as ^G: under INSIDE_EMACS there is none
-// unless --bell asks for it.
-TEST(PlainProgram, NoBellInsideEmacsUnlessAskedFor)
+// Emacs' shell buffer (comint) shows a BEL as ^G: there a refused key writes
+// a short mark on a line of its own instead, unless --bell asks for the BEL;
+// Emacs' terminal emulators and eshell ring it.
+TEST(PlainProgram, NoBellInEmacsShellBufferUnlessAskedFor)
 {
     struct BellCase {
         const char* name;
         std::vector<std::string> args;
-        bool emacs;
+        const char* insideEmacs;  // none: outside Emacs
         bool bell;
     };
     const BellCase cases[] = {
-        {"Outside", {"--plain"}, false, true},
-        {"InsideEmacs", {"--plain"}, true, false},
-        {"InsideEmacsAsked", {"--plain", "--bell"}, true, true},
-        {"InsideEmacsAskedFirst", {"--bell", "--plain"}, true, true},
+        {"Outside", {"--plain"}, nullptr, true},
+        {"Comint", {"--plain"}, "29.1,comint", false},
+        {"OldShellBuffer", {"--plain"}, "t", false},
+        {"ComintAsked", {"--plain", "--bell"}, "29.1,comint", true},
+        {"ComintAskedFirst", {"--bell", "--plain"}, "29.1,comint", true},
+        {"Term", {"--plain"}, "28.2,term:0.96", true},
+        {"Vterm", {"--plain"}, "vterm", true},
+        {"Eshell", {"--plain"}, "29.1,eshell", true},
     };
     for (const BellCase& c : cases) {
         std::map<std::string, std::string> env = kUtf8;
-        if (c.emacs) env["INSIDE_EMACS"] = "29.1,comint";
+        if (c.insideEmacs) env["INSIDE_EMACS"] = c.insideEmacs;
         Program p{c.args, env};
         p.send("\n\n\x1b[A\nq\n\n");  // Up beeps at the prompt
         p.closeInput();
         ASSERT_TRUE(exitedWith(p.waitExit(), 0)) << c.name;
         EXPECT_EQ(p.out.find('\a') != std::string::npos, c.bell) << c.name;
+        // The mark stands after the line the prompt took, before the map's return.
+        const bool marked = p.out.find("? \n[piip]\n\nKaupungin kartta\n") != std::string::npos;
+        EXPECT_EQ(marked, !c.bell) << c.name << ": " << p.out;
     }
+}
+
+// The game typed on a terminal with its output to a pipe (`ruhalo | tee
+// log`): plain lines, whatever TERM says, with each typed line after its
+// prompt in the log, as it reached the game.
+TEST(PlainProgram, TypedOnATerminalIntoAPipePlaysPlainText)
+{
+    char dir[] = "/tmp/ruhalo-tee-XXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    const std::string log = std::string{dir} + "/log";
+    const std::string script = std::string{dir} + "/tee.sh";
+    {
+        std::ofstream out{script};
+        out << "#!/bin/sh\n'" RUHALO_PROGRAM "' | cat > '" << log << "'\n";
+    }
+    ::chmod(script.c_str(), 0755);
+    pty::Options o;
+    o.program = script;
+    o.jobControl = true;
+    o.separateStderr = true;
+    o.env = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}};
+    pty::Session t{o};
+    auto logged = [&] {
+        std::ifstream in{log};
+        return std::string{std::istreambuf_iterator<char>{in}, {}};
+    };
+    auto logEnds = [&](std::string_view tail) {
+        return t.waitFor([&] { return logged().ends_with(tail); });
+    };
+    ASSERT_TRUE(logEnds("(Enter) ")) << logged() << t.stderrText();
+    t.send("\r");
+    ASSERT_TRUE(logEnds(kIntro)) << logged();
+    t.send("\r");
+    ASSERT_TRUE(logEnds(kStart)) << logged();
+    t.send("6\r");
+    ASSERT_TRUE(logEnds(clubArrival(kClubArrival))) << logged();
+    t.send("2\r");
+    ASSERT_TRUE(logEnds(mapAgain())) << logged();
+    t.send("q\r");
+    ASSERT_TRUE(logEnds("(Enter) ")) << logged();
+    t.send("\r");
+    const auto status = t.waitExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    EXPECT_EQ(logged(),
+              kStart + "6" + clubArrival(kClubArrival) + "2" + mapAgain() + "q" + kFarewell);
+    std::remove(log.c_str());
+    std::remove(script.c_str());
+    ::rmdir(dir);
+}
+
+// Ctrl+C and an Enter typed within the break's delay: the Enter is thrown
+// away, as in the full-screen game, and the cue comes when the game waits for
+// its key; on a pipe and on a terminal alike.
+TEST(PlainProgram, TheBreakWaitsForAKeyTypedAfterItsDelay)
+{
+    {
+        Program p{{"--plain"}};
+        p.send("\n\n");
+        ASSERT_TRUE(p.waitForEnd(kStart)) << p.out;
+        ::kill(p.pid(), SIGINT);
+        std::this_thread::sleep_for(50ms);
+        p.send("\n");
+        ASSERT_TRUE(p.waitForEnd(kBreak)) << p.out;
+        EXPECT_FALSE(p.waitExit(700ms).has_value()) << "pipe: it waits for its key";
+        p.send("\n");
+        EXPECT_TRUE(exitedWith(p.waitExit(), 0));
+    }
+    pty::Session t{dumbTerminal()};
+    ASSERT_TRUE(t.showsText("Roruvod - mafiapomon manageripeli"));
+    t.send("\r");
+    ASSERT_TRUE(t.showsText("keikkoja..."));
+    t.send("\r");
+    ASSERT_TRUE(t.showsText("Mafioso Rating : 0"));
+    t.pump(100ms);
+    t.send("\x03");
+    t.pump(50ms);
+    t.send("\r");
+    ASSERT_TRUE(t.showsText("(Enter)")) << t.screen();
+    t.pump(700ms);
+    EXPECT_TRUE(t.process().running()) << "terminal: it waits for its key: " << t.screen();
+    t.send("\r");
+    const auto status = t.waitExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
 }
 
 // Terminal types that cannot place the cursor play plain lines, as TERM=dumb does.
@@ -761,7 +907,7 @@ TEST(ProgramStreams, CursorlessTerminalTypesPlayPlainLines)
         p.send("\n\nq\n\n");
         p.closeInput();
         ASSERT_TRUE(exitedWith(p.waitExit(), 0)) << term << ": " << p.err;
-        EXPECT_TRUE(p.out.starts_with(kTitle + kIntro + mapBlock(1, "1500", 0))) << term;
+        EXPECT_TRUE(p.out.starts_with(kStart)) << term;
         EXPECT_TRUE(p.out.ends_with(kFarewell)) << term;
     }
 }
@@ -778,9 +924,8 @@ struct FloodCase {
 // is dropped with one BEL), and the game answers once the line ends.
 TEST(ProgramStreams, ALongLineKeepsMemoryBounded)
 {
-    const std::string map = kTitle + kIntro + mapBlock(1, "1500", 0);
     const FloodCase cases[] = {
-        {"AtTheMap", "\n\n", map, "\a" + mapAgain()},
+        {"AtTheMap", "\n\n", kStart, "\a" + std::string(255, 'x') + mapAgain()},
         {"AtTheTitle", "", kTitle, kIntro},
     };
     const std::string flood(16 << 20, 'x');

@@ -69,7 +69,8 @@ const zlib = require('node:zlib');
 const os = require('node:os');
 const path = require('node:path');
 
-const {chromium: driver, option, siteFiles, installFiles, pageFiles, budgetBytes, builtSite} = require('./site.js');
+const {chromium: driver, option, siteFiles, installFiles, pageFiles, budgetBytes, builtSite, languageFiles} =
+    require('./site.js');
 const chromium = driver();
 const usage = 'node page_test.js --site DIR --render TOOL --chromium PATH [--group NAME]';
 const site = builtSite(option('--site', usage));
@@ -500,11 +501,11 @@ async function pressLayoutKey(key, code, keyCode) {
 const desktopGame = {
     async 'the title and the introduction'() {
         // Title: it turns on timers until a key.
-        let s = await settle('timer', 'Roruvod');
+        await settle('timer', 'Roruvod');
         check((await comparePicture('title')).lit > 0, 'title: the picture shows something');
 
         await page.keyboard.press('x');
-        s = await settle('key', 'uuden Roruvod-pelin');
+        await settle('key', 'uuden Roruvod-pelin');
         await comparePicture('intro');
         await checkIdle('intro');
 
@@ -906,10 +907,15 @@ async function touchGame(browser, origin, errors) {
     const told = (text) => news.filter((n) => n.includes(text)).length;
     check(told('mafiapomon manageripeli') === 1, `live region: the title ${told('mafiapomon manageripeli')} times`);
     check(told('uuden Roruvod-pelin') === 1, 'live region: the introduction once');
-    // The map is told whole once; when it comes back as it was (after a hire,
-    // after the club, on day 2) by its name and what changed.
-    check(told('1 = Poliisilaitokselle') === 1, `live region: the map ${told('1 = Poliisilaitokselle')} times`);
-    check(news.filter((n) => n === 'Kaupungin kartta\nRoruvod : 1' || n === 'Kaupungin kartta\nRoruvod : 2').length === 2,
+    // The map is told whole once (its first status fields with it); when it
+    // comes back (after a hire, after the club, on day 2), by its name, what
+    // changed, then its choices.
+    check(told('Mafioso Rating : 0') === 1, `live region: the whole map ${told('Mafioso Rating : 0')} times`);
+    const returns = news.filter((n) => n.startsWith('Kaupungin kartta\n'));
+    check(returns.length > 0 && returns.every((n) => n.includes('\n1 = Poliisilaitokselle')),
+          `live region: the map's returns with their choices: ${JSON.stringify(returns)}`);
+    check(news.filter((n) => n.startsWith('Kaupungin kartta\nRoruvod : 1\n') ||
+                             n.startsWith('Kaupungin kartta\nRoruvod : 2\n')).length === 2,
           `live region: each hire once: ${JSON.stringify(news)}`);
     check(told('Kaupungin kartta\nPäivä : 2') === 1, `live region: day 2's map: ${JSON.stringify(news)}`);
     check(told('suosikkimestaan Mafioso Klubille') === 1, 'live region: the club once');
@@ -1404,11 +1410,15 @@ async function offline(launch, origin, errors) {
     });
     check(worker.scope === home && worker.caches.length === 1 && worker.caches[0].endsWith(' ' + home),
           `offline: the worker keeps the folder's site: ${JSON.stringify(worker)}`);
-    for (const file of ['ruhalo.wasm', 'ruhalo.js', 'font-license.txt', './']) {
+    for (const file of ['ruhalo.wasm', 'ruhalo.js', './']) {
         let kept = await cacheHas(file);
         for (let i = 0; i < 200 && !kept.found; ++i) kept = await cacheHas(file);
         check(kept.found, `offline: ${file} kept after the first visit: ${JSON.stringify(kept)}`);
     }
+    // The font's licence is kept once opened, not before; a Finnish game fetches no language's file.
+    check(!(await cacheHas('font-license.txt')).found, 'the font\'s licence not kept before it is opened');
+    check(!served.slice(firstRequest).some((file) => file.startsWith('/lang/')),
+          `a Finnish first visit fetches no language's file: ${served.slice(firstRequest)}`);
     // What the first visit fetched and what the worker keeps of the files only
     // an install prompt fetches (Chromium's install check below fetches the
     // wide screenshot, as a prompt shows it).
@@ -1425,7 +1435,13 @@ async function offline(launch, origin, errors) {
     check(firstVisitBytes <= 1.1 * pageBytes(),
           `the first visit downloads ${firstVisitBytes} bytes, over 1.1 times the page's ${pageBytes()}`);
     console.log(`first visit: ${firstVisitBytes} bytes for a page of ${pageBytes()} ` +
-                `(${(firstVisitBytes / pageBytes()).toFixed(3)} times), the font's licence kept`);
+                `(${(firstVisitBytes / pageBytes()).toFixed(3)} times)`);
+    // The licence, opened once online, is kept from then on.
+    const opened = await page.evaluate(async () => (await fetch('font-license.txt')).status);
+    check(opened === 200, `the font's licence opens, status ${opened}`);
+    let licenceKept = await cacheHas('font-license.txt');
+    for (let i = 0; i < 200 && !licenceKept.found; ++i) licenceKept = await cacheHas('font-license.txt');
+    check(licenceKept.found, 'the font\'s licence kept once opened');
 
     serverState.down = true;
     await context.setOffline(true);
@@ -1479,6 +1495,94 @@ async function offline(launch, origin, errors) {
 // The first visit's requests and what of the install prompt's files its
 // worker keeps, as the offline test saw them (null before it ran).
 const firstVisit = {served: null, kept: null};
+
+// A language's file, gzip -9, as the server sends it.
+const gzipped = (file) => zlib.gzipSync(fs.readFileSync(path.join(site, file)), {level: 9}).length;
+
+// A first visit in the browser's own language, English (Chromium's default):
+// the page fetches the module and English's file alone, the worker keeps that
+// file and no other language's. Offline, a reload plays in English from the
+// cache; a language never used here is not switched to (the page stays as it
+// is, in English, and goes on), and Finnish needs no file.
+const englishVisit = {served: null};
+async function englishFirstVisit(launch, origin, errors) {
+    const context = await chromium.launchPersistentContext(path.join(scratch, 'profile-en'),
+                                                           {...launch, locale: 'en-US', viewport: {width: 1400, height: 1040}});
+    try {
+        await englishVisitIn(context, origin, errors);
+    } finally {
+        serverState.down = false;
+        await context.setOffline(false);
+        await context.close();
+    }
+}
+async function englishVisitIn(context, origin, errors) {
+    page = await openPage(context, errors);
+    const firstRequest = served.length;
+    const bytesBefore = serverState.bytes;
+    await page.goto(origin + folder + '/');
+    await settle('timer', 'Roruvod');
+    await page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        if (!navigator.serviceWorker.controller) {
+            await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
+        }
+    });
+    let kept = await cacheHas('lang/en.txt');
+    for (let i = 0; i < 200 && !kept.found; ++i) kept = await cacheHas('lang/en.txt');
+    check(kept.found, `English's file kept after the first visit: ${JSON.stringify(kept)}`);
+    const others = languageFiles(site).filter((file) => file !== '/lang/en.txt');
+    check(others.length > 0, 'the build has other languages\' files');
+    for (const file of others) check(!(await cacheHas(file.slice(1))).found, `${file} not kept`);
+    englishVisit.served = served.slice(firstRequest);
+    const languages = englishVisit.served.filter((file) => file.startsWith('/lang/'));
+    check(languages.length >= 1 && languages.every((file) => file === '/lang/en.txt'),
+          `an English first visit fetches English's file alone: ${languages}`);
+    const visitBytes = serverState.bytes - bytesBefore;
+    const own = pageBytes() + gzipped('lang/en.txt');
+    check(visitBytes <= 1.1 * own, `the English first visit downloads ${visitBytes} bytes, over 1.1 times ${own}`);
+
+    serverState.down = true;
+    await context.setOffline(true);
+    const count = served.length;
+    await page.reload();
+    await settle('timer', 'Roruvod');
+    await page.keyboard.press('x');
+    await settle('key', 'You have just started');
+    await page.keyboard.press('Enter');
+    await settle('key', 'Police Station');
+    check(served.length === count, 'offline: nothing reached the server');
+    // Three henchmen, so that no day's Don can shoot the boss, whatever the draw.
+    for (let hired = 1; hired <= 3; ++hired) {
+        await type('tuli miehet\n');
+        await settle('key', 'Police Station');
+    }
+    const url = page.url();
+    await page.locator(`#languages button[lang="${others[0].slice(6, -4)}"]`).click();
+    await sleep(500);
+    check(page.url() === url, `offline, a language never used: the page stays, at ${page.url()}`);
+    const still = await page.evaluate(() => document.documentElement.lang);
+    check(still === 'en', `offline, a language never used: the page stays in English, not ${still}`);
+    await type('8\n');
+    await settle('key', 'Day');
+    await page.keyboard.press('Shift');
+    const day2 = await settle('key', 'Police Station');
+    await page.locator('#languages button[lang="fi"]').click();
+    await page.waitForURL(/[?&]lang=fi/);
+    // The same game, kept, now in Finnish (its screen as it was drawn until the next).
+    let lang = '';
+    for (let i = 0; i < 300 && lang !== 'fi'; ++i) {
+        lang = await page.evaluate(() => document.documentElement.lang).catch(() => '');
+        if (lang !== 'fi') await sleep(10);
+    }
+    check(lang === 'fi', `offline, Finnish needs no file: the page's language is ${lang}`);
+    const back = await settle('key', 'Police Station');
+    check(screenText(back) === screenText(day2), 'offline, in Finnish: the same game at the same point');
+    await type('8\n');
+    await settle('key', 'P.iv. :');  // the next day's news, in Finnish ("Päivä")
+    await page.keyboard.press('Shift');
+    await settle('key', 'Poliisilaitos');
+}
 
 // The manifest as an install prompt reads it: a screenshot of each form
 // factor (wide lying, narrow standing, each labelled) and a maskable icon,
@@ -1661,6 +1765,8 @@ group('keeping', () => {
     test('damaged and oversized saves are refused with one line and a new game',
          () => damagedSaves(browser, errors));
     test('offline after one visit, and a next build taken', () => offline(launch, origin, errors));
+    test('a first visit in English fetches its file alone, kept for offline play',
+         () => englishFirstVisit(launch, origin, errors));
     test('the manifest has both screenshots and a maskable icon, each as declared',
          () => manifestPictures(browser, origin, errors));
     test('a first visit fetches neither the screenshots nor the maskable icon, nor its worker keeps them', () => {
@@ -1691,11 +1797,14 @@ describe('what the page loaded', () => {
         // worker's, as the offline test's visit fetched them; else those the
         // page loaded), each as the server sent it, gzip -9. (The install
         // prompt's files, which the manifest test asks for, are not the page's.)
-        const visit = firstVisit.served || served;
+        // The visit is the English one (the browser's own language, which
+        // fetches English's file) when it ran; a visit in the language of
+        // the largest file the build has must fit too.
+        const visit = englishVisit.served || firstVisit.served || served;
         const files = [...new Set(visit.filter((p) => siteFiles[p] && !installFiles.includes(p))
             .map((p) => siteFiles[p][0]))];
-        if (firstVisit.served) {
-            const missing = pageFiles.filter((file) => !files.includes(file));
+        if (englishVisit.served) {
+            const missing = [...pageFiles, 'lang/en.txt'].filter((file) => !files.includes(file));
             check(missing.length === 0, `the first visit did not fetch ${missing.join(', ')}`);
         }
         const sent = files.map((file) => [file, sentBytes[file]]);
@@ -1703,5 +1812,13 @@ describe('what the page loaded', () => {
         const bytes = sent.reduce((sum, [, size]) => sum + size, 0);
         check(bytes <= budgetBytes, `the page sends ${bytes} bytes, over ${budgetBytes}: ${sent.join('; ')}`);
         console.log(`the page sends ${files.length} files, ${bytes} bytes gzip -9 (${sent.join('; ')})`);
+        const languagesSent = sent.filter(([file]) => file.startsWith('lang/'))
+            .reduce((sum, [, size]) => sum + size, 0);
+        const largest = languageFiles(site).map((file) => [file.slice(1), gzipped(file.slice(1))])
+            .reduce((most, file) => (file[1] > most[1] ? file : most), ['', 0]);
+        const worst = bytes - languagesSent + largest[1];
+        check(worst <= budgetBytes, `a first visit in the largest language (${largest.join(': ')}) sends ` +
+                                    `${worst} bytes, over ${budgetBytes}`);
+        console.log(`in the largest language (${largest.join(': ')}): ${worst} bytes`);
     });
 });

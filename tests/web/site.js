@@ -42,21 +42,32 @@ const siteFiles = {
     '/map.png': ['map.png', 'image/png'],
 };
 
-// The files only an install prompt fetches (the manifest's maskable icon and
-// screenshots): not the page's, so neither its budget nor its worker has them.
-const installFiles = ['/icon-maskable.png', '/title.png', '/map.png'];
+// The files only an install prompt or a link's preview fetches (the manifest's
+// larger and maskable icons, its screenshots): not the page's, so neither its
+// budget nor its worker has them.
+const installFiles = ['/icon-512.png', '/icon-maskable.png', '/title.png', '/map.png'];
 
 // Every file of a first visit: those the page loads and those its worker
-// keeps beside them (the font's licence, the larger icon).
+// keeps beside them, but for its language's file (lang/, none for Finnish).
+// The font's licence is kept once opened.
 const pageFiles = ['index.html', 'ruhalo.js', 'ruhalo.wasm', 'sw.js', 'manifest.webmanifest', 'icon.svg',
-                   'icon-192.png', 'icon-512.png', 'font-license.txt'];
+                   'icon-192.png'];
 
 // The budget of a first visit: its files as a static host sends them, gzip -9.
 const budgetBytes = 52000;
 
-// The built site's folder, all its files there, or exit 1 saying which is missing.
+// The languages' files of a built site (lang/<code>.txt), as served paths.
+function languageFiles(site) {
+    const folder = path.join(site, 'lang');
+    return fs.existsSync(folder) ? fs.readdirSync(folder).filter((name) => /^[A-Za-z_]+\.txt$/.test(name))
+        .map((name) => `/lang/${name}`) : [];
+}
+
+// The built site's folder, all its files there (each language's file among
+// them from then on), or exit 1 saying which is missing.
 function builtSite(folder) {
     const site = path.resolve(folder);
+    for (const file of languageFiles(site)) siteFiles[file] = [file.slice(1), 'text/plain; charset=utf-8'];
     for (const [file] of Object.values(siteFiles)) {
         if (!fs.existsSync(path.join(site, file))) {
             console.error(`${path.join(site, file)} is missing: build the page first (make web-build)`);
@@ -66,4 +77,4 @@ function builtSite(folder) {
     return site;
 }
 
-module.exports = {chromium, option, siteFiles, installFiles, pageFiles, budgetBytes, builtSite};
+module.exports = {chromium, option, siteFiles, installFiles, pageFiles, budgetBytes, builtSite, languageFiles};

@@ -101,6 +101,8 @@ menu.addEventListener('click', function () {
 // The languages: the module says which the game plays in and offers every
 // one the build holds, each named in its own language; a switch comes back
 // to the same game at the point the core last kept, in the other language.
+// (page.language is told twice: the language asked for, whose file the page
+// fetches, then the one the game plays in.)
 const languages = document.getElementById('languages');
 page.language = function (code) {
     page.language.code = code;
@@ -114,12 +116,18 @@ page.offer = function (code, name) {
     button.textContent = name;
     button.addEventListener('mousedown', keepFocus);
     button.addEventListener('click', function () {
-        page.over = true;
-        if (timer) clearTimeout(timer);
-        timer = 0;
-        const url = new URL(location.href);
-        url.searchParams.set('lang', code);
-        location.replace(url.href);
+        // A language whose file cannot be had (offline, and never used here)
+        // leaves the page as it is, in its language.
+        (code === 'fi' ? Promise.resolve(true) : catalogue(code).then(function (bytes) { return !!bytes; }))
+            .then(function (found) {
+                if (!found || page.over) return;
+                page.over = true;
+                if (timer) clearTimeout(timer);
+                timer = 0;
+                const url = new URL(location.href);
+                url.searchParams.set('lang', code);
+                location.replace(url.href);
+            });
     });
     languages.appendChild(button);
 };
@@ -138,13 +146,44 @@ page.text = function (key, value) {
     }
 };
 
+// A language's catalogue, its file's bytes (null when it cannot be had): the
+// module holds the Finnish game and each language's name, the rest of a
+// language comes from its file (lang/<code>.txt), which the worker keeps once used.
+const catalogueFile = function (code) { return 'lang/' + code + '.txt'; };
+function catalogue(code) {
+    return fetch(catalogueFile(code))
+        .then(function (response) { return response.ok ? response.arrayBuffer() : null; })
+        .catch(function () { return null; });
+}
+// The worker keeps a language's file from its first use on (a first visit
+// fetches it before the worker runs).
+function keepCatalogue(code) {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.ready.then(function (registration) {
+        if (registration.active) registration.active.postMessage({keep: catalogueFile(code)});
+    }).catch(function () {});
+}
+
+// The module asks for the page's language (page.language), the page fetches
+// its file and the game starts, in Finnish when the file is not there whole.
 page.ready = function () {
-    runtimeReady = true;
-    ruhaloLoad.done();
-    Module._ruhalo_start();
-    // On a desktop the field has the focus from the start (on a touch screen
-    // that would open the keyboard at the title).
-    if (!touch) typing.focus({preventScroll: true});
+    Module._ruhalo_language();
+    const asked = page.language.code;
+    (asked === 'fi' ? Promise.resolve(null) : catalogue(asked)).then(function (bytes) {
+        let length = 0;
+        const at = bytes ? Module._ruhalo_catalogue_buffer(bytes.byteLength) : 0;
+        if (at) {
+            HEAPU8.set(new Uint8Array(bytes), at);
+            length = bytes.byteLength;
+        }
+        ruhaloLoad.done();
+        Module._ruhalo_start(length);
+        runtimeReady = true;
+        if (page.language.code !== 'fi') keepCatalogue(page.language.code);
+        // On a desktop the field has the focus from the start (on a touch screen
+        // that would open the keyboard at the title).
+        if (!touch) typing.focus({preventScroll: true});
+    });
 };
 // The site for offline play, kept by the service worker beside the page.
 if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {

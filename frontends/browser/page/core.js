@@ -18,7 +18,7 @@ if (touch) root.classList.add('touch');
 const TAP = 'tap';
 const still = window.matchMedia ? matchMedia('(prefers-reduced-motion: reduce)') : {matches: false};
 let timer = 0;             // the frame's deadline, while one stands
-let runtimeReady = false;  // the module's exports answer from then on
+let runtimeReady = false;  // the game has started: the module's steps answer from then on
 let lastWait = -1;         // what the game waits for now (WAIT)
 
 const page = {

@@ -1,11 +1,9 @@
-#include "frontends/terminal/key_decoder.hpp"
-
-#include <curses.h>
+#include "frontends/keys/key_decoder.hpp"
 
 #include "console/cp437.hpp"
 #include "console/keys.hpp"
 
-namespace ruhalo::term {
+namespace ruhalo::input {
 namespace {
 
 KeyEvent stroke(std::string keystroke)
@@ -48,28 +46,28 @@ const std::vector<KeySequences>& keySequences()
          0,
          extended(kCtrlEnd),
          {"\x1b[1;5F", "\x1b[4;5~", "\x1b[8;5~", "\x1b[8^", "\x1bO5F"}},
-        {nullptr, KEY_UP, {}, {"\x1b[A", "\x1bOA"}},
-        {nullptr, KEY_DOWN, {}, {"\x1b[B", "\x1bOB"}},
-        {nullptr, KEY_RIGHT, {}, {"\x1b[C", "\x1bOC"}},
-        {nullptr, KEY_LEFT, {}, {"\x1b[D", "\x1bOD"}},
-        {nullptr, KEY_HOME, {}, {"\x1b[H", "\x1bOH", "\x1b[1~", "\x1b[7~"}},
-        {nullptr, KEY_END, {}, {"\x1b[F", "\x1bOF", "\x1b[4~", "\x1b[8~"}},
-        {nullptr, KEY_IC, {}, {"\x1b[2~"}},
-        {nullptr, KEY_DC, {}, {"\x1b[3~"}},
-        {nullptr, KEY_PPAGE, {}, {"\x1b[5~"}},
-        {nullptr, KEY_NPAGE, {}, {"\x1b[6~"}},
-        {nullptr, KEY_F(1), {}, {"\x1bOP", "\x1b[11~", "\x1b[[A"}},
-        {nullptr, KEY_F(2), {}, {"\x1bOQ", "\x1b[12~", "\x1b[[B"}},
-        {nullptr, KEY_F(3), {}, {"\x1bOR", "\x1b[13~", "\x1b[[C"}},
-        {nullptr, KEY_F(4), {}, {"\x1bOS", "\x1b[14~", "\x1b[[D"}},
-        {nullptr, KEY_F(5), {}, {"\x1b[15~", "\x1b[[E"}},
-        {nullptr, KEY_F(6), {}, {"\x1b[17~"}},
-        {nullptr, KEY_F(7), {}, {"\x1b[18~"}},
-        {nullptr, KEY_F(8), {}, {"\x1b[19~"}},
-        {nullptr, KEY_F(9), {}, {"\x1b[20~"}},
-        {nullptr, KEY_F(10), {}, {"\x1b[21~"}},
-        {nullptr, KEY_F(11), {}, {"\x1b[23~"}},
-        {nullptr, KEY_F(12), {}, {"\x1b[24~"}},
+        {nullptr, code::kUp, {}, {"\x1b[A", "\x1bOA"}},
+        {nullptr, code::kDown, {}, {"\x1b[B", "\x1bOB"}},
+        {nullptr, code::kRight, {}, {"\x1b[C", "\x1bOC"}},
+        {nullptr, code::kLeft, {}, {"\x1b[D", "\x1bOD"}},
+        {nullptr, code::kHome, {}, {"\x1b[H", "\x1bOH", "\x1b[1~", "\x1b[7~"}},
+        {nullptr, code::kEnd, {}, {"\x1b[F", "\x1bOF", "\x1b[4~", "\x1b[8~"}},
+        {nullptr, code::kIns, {}, {"\x1b[2~"}},
+        {nullptr, code::kDel, {}, {"\x1b[3~"}},
+        {nullptr, code::kPgUp, {}, {"\x1b[5~"}},
+        {nullptr, code::kPgDn, {}, {"\x1b[6~"}},
+        {nullptr, functionCode(1), {}, {"\x1bOP", "\x1b[11~", "\x1b[[A"}},
+        {nullptr, functionCode(2), {}, {"\x1bOQ", "\x1b[12~", "\x1b[[B"}},
+        {nullptr, functionCode(3), {}, {"\x1bOR", "\x1b[13~", "\x1b[[C"}},
+        {nullptr, functionCode(4), {}, {"\x1bOS", "\x1b[14~", "\x1b[[D"}},
+        {nullptr, functionCode(5), {}, {"\x1b[15~", "\x1b[[E"}},
+        {nullptr, functionCode(6), {}, {"\x1b[17~"}},
+        {nullptr, functionCode(7), {}, {"\x1b[18~"}},
+        {nullptr, functionCode(8), {}, {"\x1b[19~"}},
+        {nullptr, functionCode(9), {}, {"\x1b[20~"}},
+        {nullptr, functionCode(10), {}, {"\x1b[21~"}},
+        {nullptr, functionCode(11), {}, {"\x1b[23~"}},
+        {nullptr, functionCode(12), {}, {"\x1b[24~"}},
     };
     return table;
 }
@@ -78,18 +76,15 @@ KeyDecoder::KeyDecoder()
 {
     using namespace ruhalo::key;
     const std::pair<int, std::uint8_t> scans[] = {
-        {KEY_HOME, kHome},  {KEY_A1, kHome},      {KEY_FIND, kHome},  {KEY_END, kEnd},
-        {KEY_C1, kEnd},     {KEY_SELECT, kEnd},   {KEY_IC, kIns},     {KEY_DC, kDel},
-        {KEY_UP, kUp},      {KEY_DOWN, kDown},    {KEY_LEFT, kLeft},  {KEY_RIGHT, kRight},
-        {KEY_PPAGE, kPgUp}, {KEY_A3, kPgUp},      {KEY_NPAGE, kPgDn}, {KEY_C3, kPgDn},
-        {KEY_SLEFT, kLeft}, {KEY_SRIGHT, kRight}, {KEY_SHOME, kHome}, {KEY_SEND, kEnd},
-        {KEY_SIC, kIns},    {KEY_SDC, kDel},
+        {code::kHome, kHome}, {code::kEnd, kEnd},   {code::kIns, kIns},   {code::kDel, kDel},
+        {code::kUp, kUp},     {code::kDown, kDown}, {code::kLeft, kLeft}, {code::kRight, kRight},
+        {code::kPgUp, kPgUp}, {code::kPgDn, kPgDn},
     };
     for (auto [code, scan] : scans) codes_[code] = extended(scan);
-    for (int n = 1; n <= 12; ++n) codes_[KEY_F(n)] = function(n);
-    codes_[KEY_BACKSPACE] = std::string(1, kBackspace);
-    codes_[KEY_ENTER] = std::string(1, kEnter);
-    codes_[KEY_BTAB] = std::string(1, kTab);
+    for (int n = 1; n <= 12; ++n) codes_[functionCode(n)] = function(n);
+    codes_[code::kBackspace] = std::string(1, kBackspace);
+    codes_[code::kEnter] = std::string(1, kEnter);
+    codes_[code::kBackTab] = std::string(1, kTab);
 }
 
 void KeyDecoder::defineCode(int code, std::string keystroke)
@@ -148,7 +143,8 @@ void KeyDecoder::feed(int code, std::vector<KeyEvent>& out)
             ground(code, out);
             return;
         case State::kCsi:
-            // An escape sequence ncurses did not know: swallowed whole, one key press.
+            // An escape sequence no key's (one the terminal library did not know): swallowed whole,
+            // one key press.
             if (code == '[' && !sequenceBody_) {
                 state_ = State::kCsiBracket;  // the Linux console's F1-F5: Esc [ [ A
                 return;
@@ -190,14 +186,10 @@ void KeyDecoder::feed(int code, std::vector<KeyEvent>& out)
 
 void KeyDecoder::ground(int code, std::vector<KeyEvent>& out)
 {
-    if (code >= KEY_MIN) {
-        if (code == KEY_RESIZE) return;
+    if (code >= code::kFirst) {
+        if (code == code::kResize) return;
         auto it = codes_.find(code);
         out.push_back(it != codes_.end() ? stroke(it->second) : press());
-        return;
-    }
-    if (code > 0xFF) {
-        out.push_back(press());
         return;
     }
     switch (code) {
@@ -282,4 +274,4 @@ void KeyDecoder::idle(std::vector<KeyEvent>& out)
     state_ = State::kGround;
 }
 
-}  // namespace ruhalo::term
+}  // namespace ruhalo::input

@@ -1,21 +1,52 @@
-// The terminal's input as keystrokes: values as ncurses' wgetch returns them in
-// keypad mode (bytes 0-255, UTF-8 among them, and its key codes) in, keystrokes
-// of the keyboard queue out. No I/O and no clock: the caller says when input
-// has paused (idle), which is how a lone Esc is told from Alt with a letter.
+// Typed input as keystrokes, for every front end that reads a terminal's
+// bytes: bytes 0-255 (UTF-8 among them) and the decoder's own key codes in
+// (a terminal library's codes are mapped onto them by its front end, as the
+// terminal does with ncurses' keypad mode), keystrokes of the keyboard queue
+// out. No I/O and no clock: the caller says when input has paused (idle),
+// which is how a lone Esc is told from Alt with a letter.
 #pragma once
 
 #include <map>
 #include <string>
 #include <vector>
 
-namespace ruhalo::term {
+namespace ruhalo::input {
+
+// The keys beyond the bytes: every value from kFirst on is a key code.
+namespace code {
+enum : int {
+    kFirst = 0x100,
+    kUp = kFirst,
+    kDown,
+    kLeft,
+    kRight,
+    kHome,
+    kEnd,
+    kIns,
+    kDel,
+    kPgUp,
+    kPgDn,
+    kBackspace,
+    kEnter,
+    kBackTab,
+    kResize,  // the terminal's size changed: no key at all
+    kF1,      // kF1 + n - 1 is function key n, up to 64
+    // From here on, codes a front end defines when it runs (defineCode), and
+    // any other key it passes on (a key press without a keystroke).
+    kFirstDefined = 0x1000,
+};
+}  // namespace code
+constexpr int functionCode(int n)
+{
+    return code::kF1 + n - 1;
+}
 
 // The escape sequences terminals send for the keys the line editor needs, in
 // every form known to be sent. The terminal defines them for ncurses where its
 // description lacks them; plain text, which reads them as typed, decodes them.
 struct KeySequences {
     const char* extendedName;  // the terminal description's own name for the key, or null
-    int code;                  // ncurses' fixed code, or 0 for a key without one
+    int code;                  // the decoder's fixed code (code::), or 0 for a key without one
     std::string keystroke;     // for a key without a fixed code
     std::vector<const char*> sequences;
 };
@@ -38,8 +69,9 @@ class KeyDecoder {
 public:
     KeyDecoder();
 
-    // A code that ncurses assigns when the program runs (the extended key names
-    // such as kLFT5, and sequences given with define_key) and the keystroke it is.
+    // A code from code::kFirstDefined on that the front end hands out when it
+    // runs (for the terminal, ncurses' codes of the extended key names such as
+    // kLFT5 and of sequences given with define_key) and the keystroke it is.
     void defineCode(int code, std::string keystroke);
 
     // Input that no terminal library has translated (plain text): the escape
@@ -47,7 +79,7 @@ public:
     // and a character that begins no sequence are Esc, then the character.
     void readSequences();
 
-    // One value from wgetch. Events are appended to `out`.
+    // One value: a byte, a code, or below 0 nothing. Events are appended to `out`.
     void feed(int code, std::vector<KeyEvent>& out);
 
     // No more input is there right now: an Esc waiting alone is Esc; a character
@@ -77,4 +109,4 @@ private:
     bool asTyped_ = false;       // readSequences: no Alt with a letter
 };
 
-}  // namespace ruhalo::term
+}  // namespace ruhalo::input
