@@ -161,15 +161,6 @@ constexpr PageWord kPageWords[] = {
     // for this tab (storage refused or full): the game goes on, but a reload
     // starts it over.
     {"unkept", ruhalo::N_("Selain ei tallenna peliä: uudelleenlataus aloittaa alusta.")},
-    // TRANSLATORS: in the picture's place while the page loads the game, then
-    // what went wrong when it could not (the file did not come, or the
-    // browser lacks WebAssembly), with a button to try again. The page shows
-    // these before the game has come, from the catalogue, in the language the
-    // game will play in.
-    {"loading", ruhalo::N_("Ladataan…")},
-    {"@failed", ruhalo::N_("Peli ei latautunut: verkko ei vastannut tai tiedosto puuttuu.")},
-    {"@old", ruhalo::N_("Tämä selain on liian vanha peliin: kokeile uudempaa.")},
-    {"@retry", ruhalo::N_("Yritä uudelleen")},
 };
 
 // The game in Finnish, named in Finnish: each catalogue names its own language

@@ -1,7 +1,8 @@
-# Copies index.html into the site with the words the page says before its
-# module has come (loading, what went wrong, the retry) in every language of
-# LINGUAS, taken from the catalogues, in place of its /*LOAD_WORDS*/.
-# cmake -DIN=index.html -DOUT=site/index.html -DPO=po -P page_words.cmake
+# Copies index.html into the site with its loader (load.js) in place of its
+# /*LOAD*/, and in the loader the words the page says before its module has
+# come (loading, what went wrong, the retry) in every language of LINGUAS,
+# taken from the catalogues, in place of its /*LOAD_WORDS*/.
+# cmake -DIN=index.html -DLOADER=load.js -DOUT=site/index.html -DPO=po -P page_words.cmake
 set(ids "Ladataan…" "Peli ei latautunut: verkko ei vastannut tai tiedosto puuttuu."
         "Tämä selain on liian vanha peliin: kokeile uudempaa." "Yritä uudelleen")
 file(STRINGS ${PO}/LINGUAS languages REGEX "^[^#]")
@@ -27,6 +28,8 @@ foreach(language IN LISTS languages)
     list(JOIN words "," words)
     string(APPEND table "${language}:[${words}],")
 endforeach()
+file(READ ${LOADER} loader)
+string(REPLACE "/*LOAD_WORDS*/" "${table}" loader "${loader}")
 file(READ ${IN} page)
-string(REPLACE "/*LOAD_WORDS*/" "${table}" page "${page}")
+string(REPLACE "/*LOAD*/\n" "${loader}" page "${page}")
 file(WRITE ${OUT} "${page}")
