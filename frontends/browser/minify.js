@@ -1,13 +1,17 @@
 // Makes the page's scripts smaller after the build: shrinks the file in place
 // (the module's loader, our page script and emscripten's glue, or the
-// worker), its local names shortened and dead code dropped (Debian's terser);
-// names the module and the page share stay as they are.
+// worker), its names shortened and dead code dropped (Debian's terser). Its
+// top-level names too, which nothing outside the file uses, but for the two
+// the tests and the module's glue reach by name (the page's loader, declared
+// in index.html, is not declared here, so it keeps its name).
 'use strict';
 const fs = require('fs');
 const {minify} = require('terser');
 
 const file = process.argv[2];
-minify(fs.readFileSync(file, 'utf8'), {compress: {passes: 2}, mangle: true})
+const shared = ['Module', 'ruhaloPage'];
+minify(fs.readFileSync(file, 'utf8'),
+       {toplevel: true, compress: {passes: 2, top_retain: shared}, mangle: {reserved: shared}})
     .then((result) => fs.writeFileSync(file, result.code))
     .catch((error) => {
         console.error(`minify.js: ${file}: ${error.message}`);
