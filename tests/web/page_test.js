@@ -658,12 +658,12 @@ function recordNews() {
 }
 
 // Runs in the page before its scripts: counts the animations asked of the
-// stage (a tap's flash).
+// stage's edge (#bell, over the picture: a tap's flash, or a beep's).
 function recordFlashes() {
     window.__flashes = 0;
     const animate = Element.prototype.animate;
     Element.prototype.animate = function (...args) {
-        if (this.id === 'stage') window.__flashes += 1;
+        if (this.id === 'bell') window.__flashes += 1;
         return animate.apply(this, args);
     };
 }

@@ -238,10 +238,9 @@ function tapped() {
         typing.focus({preventScroll: true});
     }
     // The tap is taken: the stage's edge lights up at once (the title answers
-    // at its next frame), unless the player asks for less motion.
-    if (stage.animate && !matchMedia('(prefers-reduced-motion: reduce)').matches) {
-        stage.animate([{boxShadow: 'inset 0 0 0 3px #555'}, {boxShadow: 'none'}], 250);
-    }
+    // at its next frame), unless the player asks for less motion. It is the
+    // bell's edge, half lit: an opacity, which the compositor animates alone.
+    if (bell.animate && !still.matches) bell.animate([{opacity: 0.5}, {opacity: 0}], 250);
     send(TAP);
 }
 stage.addEventListener('mousedown', keepFocus);
