@@ -668,6 +668,17 @@ function recordFlashes() {
     };
 }
 
+// A tap's flash (a quarter second of the bell's opacity, on the compositor)
+// is the page answering the tap, and its end still costs the main thread a
+// few style passes: the quiet that follows a tap is measured once it is over.
+async function flashOver() {
+    for (let i = 0; i < 100; ++i) {
+        if (await page.evaluate(() => document.getElementById('bell').getAnimations().length === 0)) break;
+        await sleep(20);
+    }
+    await sleep(100);
+}
+
 // The prompt's row, trimmed, as the module reports it.
 const promptRow = (s) => ascii(row(s, s.mark.row)).trimEnd();
 
@@ -747,6 +758,7 @@ async function touchGame(browser, origin, errors) {
     });
     check(field.join() === 'TEXTAREA,off,off,false,enter,16', `the text field: ${field}`);
     await comparePicture('touch-map');
+    await flashOver();
     await checkIdle('touch-map', 500);
 
     // The text's accessibility: the map's reading (its choices together, its
