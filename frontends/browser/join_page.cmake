@@ -12,7 +12,7 @@ foreach(part IN LISTS PARTS)
 endforeach()
 string(APPEND script "\nreturn page;\n})();\n\n"
        "Module.onRuntimeInitialized = function () { ruhaloPage.ready(); };\n"
-       "Module.onAbort = function () { ruhaloLoad.failed(false); };\n")
+       "Module.onAbort = function () { ruhaloLoad.failed(); };\n")
 # Written only when it changes, so an unchanged page does not link again.
 file(WRITE ${OUT}.new "${script}")
 file(COPY_FILE ${OUT}.new ${OUT} ONLY_IF_DIFFERENT)

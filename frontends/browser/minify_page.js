@@ -1,6 +1,7 @@
 // Makes the page (index.html) smaller after its words are in: its style sheet
 // through Debian's clean-css, its loader through terser, the rest as it is. So
-// the comments of both stay in the sources and cost the players nothing.
+// the comments of both stay in the sources and cost the players nothing. Given
+// the manifest, writes it again as compact JSON.
 'use strict';
 const fs = require('fs');
 const CleanCSS = require('clean-css');
@@ -8,6 +9,11 @@ const {minify} = require('terser');
 
 const file = process.argv[2];
 const page = fs.readFileSync(file, 'utf8');
+// The manifest: the same JSON, without its blanks.
+if (file.endsWith('.webmanifest')) {
+    fs.writeFileSync(file, JSON.stringify(JSON.parse(page)));
+    process.exit(0);
+}
 
 // The one part between an opening and a closing tag, and what surrounds it.
 function part(text, open, close) {

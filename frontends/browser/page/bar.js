@@ -166,6 +166,7 @@ function keepCatalogue(code) {
 
 // The module asks for the page's language (page.language), the page fetches
 // its file and the game starts, in Finnish when the file is not there whole.
+const loading = document.getElementById('loading');
 page.ready = function () {
     Module._ruhalo_language();
     const asked = page.language.code;
@@ -176,7 +177,10 @@ page.ready = function () {
             HEAPU8.set(new Uint8Array(bytes), at);
             length = bytes.byteLength;
         }
-        ruhaloLoad.done();
+        // The loading line goes (and its 15 s with it).
+        ruhaloLoad.started = true;
+        loading.hidden = true;
+        loading.getAnimations().forEach(function (wait) { wait.cancel(); });
         Module._ruhalo_start(length);
         runtimeReady = true;
         if (page.language.code !== 'fi') keepCatalogue(page.language.code);
