@@ -1,10 +1,13 @@
 #include "game/snapshot.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#include "ruhalo.hpp"
 
 namespace ruhalo {
 
@@ -422,9 +425,9 @@ void appendConsole(std::string& out, const Console::State& c)
     out += '\n';
 }
 
-constexpr std::string_view kConsoleFields[] = {
-    "grid", "cursor", "rolls", "queue", "inbox", "wait", "editor", "reading", "screenName", "read",
-    "told", "heard"};
+constexpr std::string_view kConsoleFields[] = {"grid",       "cursor", "rolls",  "queue",
+                                               "inbox",      "wait",   "editor", "reading",
+                                               "screenName", "read",   "told",   "heard"};
 
 bool readWait(long value)
 {
@@ -620,7 +623,8 @@ std::string keptSnapshot(const Game& game, Next next)
 
 Next restoreSnapshot(Game& game, std::string_view text)
 {
-    if (text.size() > kSnapshotLimit) return {};
+    if (text.size() > kSnapshotLimit || !std::all_of(text.begin(), text.end(), isSnapshotByte))
+        return {};
     const bool first = text.substr(0, kFirstHeader.size()) == kFirstHeader;
     if (!first && text.substr(0, kHeader.size()) != kHeader) return {};
     text.remove_prefix(kHeader.size());

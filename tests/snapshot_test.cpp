@@ -100,6 +100,8 @@ TEST(Snapshot, DamagedOrForeignTextIsRefused)
         {"colour out of range", replaced("color=15", "color=16")},
         {"a bad escape", replaced("choice=1", "choice=%4")},
         {"a raw blank", replaced("choice=1", "choice=1 2")},
+        {"a control byte", replaced("choice=1", "choice=1\t2")},
+        {"a byte past ASCII", replaced("choice=1", "choice=1\xe4")},
         {"a grid row short", replaced("grid=~80._", "grid=~79._")},
         {"a grid row long", replaced("grid=~80._", "grid=~81._")},
         {"a colour no cell has", replaced("grid=~80._", "grid=^g~80._")},

@@ -1,8 +1,9 @@
 // Writes the numbers the page's script shares with the core as a script of
 // constants (page_constants.js), so that the page takes them from the core's
 // own headers: the screen's size, the waits as the display port numbers them,
-// the keystrokes of the keys the page maps, and how many presses one step
-// takes (the page hands over no more at once).
+// the keystrokes of the keys the page maps and the Ctrl letters it takes from
+// the browser, how many presses one step takes (the page hands over no more
+// at once), and what the page may hand back as a snapshot (ruhalo.hpp).
 //
 // ruhalo_page_constants OUT.js
 #include <fstream>
@@ -13,7 +14,7 @@
 #include "console/keys.hpp"
 #include "console/ports.hpp"
 #include "frontends/raster/raster.hpp"
-#include "game/snapshot.hpp"
+#include "ruhalo.hpp"
 
 namespace {
 
@@ -27,10 +28,14 @@ struct Named {
 
 // A browser's key name and the scan code the core gives that key.
 constexpr Named kScans[] = {
-    {"Home", key::kHome},      {"ArrowUp", key::kUp},       {"PageUp", key::kPgUp},
-    {"ArrowLeft", key::kLeft}, {"ArrowRight", key::kRight}, {"End", key::kEnd},
-    {"ArrowDown", key::kDown}, {"PageDown", key::kPgDn},    {"Insert", key::kIns},
-    {"Delete", key::kDel},
+    {"Home", key::kHome},           {"ArrowUp", key::kUp},          {"PageUp", key::kPgUp},
+    {"ArrowLeft", key::kLeft},      {"ArrowRight", key::kRight},    {"End", key::kEnd},
+    {"ArrowDown", key::kDown},      {"PageDown", key::kPgDn},       {"Insert", key::kIns},
+    {"Delete", key::kDel},          {"F1", key::functionScan(1)},   {"F2", key::functionScan(2)},
+    {"F3", key::functionScan(3)},   {"F4", key::functionScan(4)},   {"F5", key::functionScan(5)},
+    {"F6", key::functionScan(6)},   {"F7", key::functionScan(7)},   {"F8", key::functionScan(8)},
+    {"F9", key::functionScan(9)},   {"F10", key::functionScan(10)}, {"F11", key::functionScan(11)},
+    {"F12", key::functionScan(12)},
 };
 // With Ctrl held.
 constexpr Named kCtrlScans[] = {
@@ -50,6 +55,30 @@ constexpr Named kWaits[] = {
     {"PAUSE", static_cast<int>(Wait::kPause)}, {"TIMED_PAUSE", static_cast<int>(Wait::kTimedPause)},
     {"FRAME", static_cast<int>(Wait::kFrame)},
 };
+
+// A regular expression of the whole text made of the bytes `keeps` keeps (a
+// character class of their runs), for the page to test a kept snapshot with.
+template <typename Keeps>
+std::string wholeTextOf(Keeps keeps)
+{
+    const auto escaped = [](int c) {
+        const char digits[] = "0123456789abcdef";
+        return std::string{"\\x"} + digits[c / 16] + digits[c % 16];
+    };
+    std::string out = "/^[";
+    for (int c = 0; c < 128;) {
+        if (!keeps(static_cast<char>(c))) {
+            ++c;
+            continue;
+        }
+        int end = c;
+        while (end + 1 < 128 && keeps(static_cast<char>(end + 1))) ++end;
+        out += escaped(c);
+        if (end > c) out += "-" + escaped(end);
+        c = end + 1;
+    }
+    return out + "]*$/";
+}
 
 template <std::size_t N>
 std::string object(const Named (&entries)[N])
@@ -79,9 +108,6 @@ int main(int argc, char** argv)
         {"WIDTH", raster::kWidth},
         {"HEIGHT", raster::kHeight},
         {"PRESSES_A_STEP", static_cast<int>(ruhalo::kPressesAStep)},
-        // F1 to F10 and F11, F12: their scan codes run on from these.
-        {"F1_SCAN", key::kF1},
-        {"F11_SCAN", key::kF11},
         // The longest snapshot the core reads: anything longer is dropped unread.
         {"SNAPSHOT_LIMIT", static_cast<int>(ruhalo::kSnapshotLimit)},
     };
@@ -94,6 +120,10 @@ int main(int argc, char** argv)
     text += "const SCAN = " + object(kScans) + ";\n";
     text += "const CTRL_SCAN = " + object(kCtrlScans) + ";\n";
     text += "const PLAIN = " + object(kPlain) + ";\n";
+    std::string letters;
+    for (const char ctrl : key::kCtrlLetters) letters += static_cast<char>('a' + ctrl - 1);
+    text += "const CTRL_LETTERS = '" + letters + "';\n";
+    text += "const SNAPSHOT_TEXT = " + wholeTextOf(ruhalo::isSnapshotByte) + ";\n";
     std::ofstream out(argv[1], std::ios::binary);
     out << text;
     out.close();
