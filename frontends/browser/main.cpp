@@ -36,17 +36,16 @@ using ruhalo::Grid;
 // clang-format off
 
 // The picture (640x480, four bytes a pixel as a canvas holds them) with the
-// cursor shown: the grid it shows as glyph and colour bytes per cell, row by
-// row, and the cursor mark (row 0 when none shows) with the 8x16 pixels of
-// its cell in the blink's hidden phase. The rows of the picture that changed (their bytes and where they start) and
-// the box of cells that changed since the last picture (columns and rows from
-// 0, the ends past them; empty when nothing changed) come last.
-EM_JS(void, pageShow, (const std::uint8_t* cells, int cellBytes, int row, int col, int inserting,
-                       int color, const std::uint8_t* hidden, int hiddenBytes,
-                       const std::uint8_t* pixels, int pixelBytes, int offset, int left, int top,
-                       int right, int bottom), {
-    ruhaloPage.show(HEAPU8.subarray(cells, cells + cellBytes), row, col, inserting, color,
-                    HEAPU8.subarray(hidden, hidden + hiddenBytes),
+// cursor shown: the cursor mark (row 0 when none shows) with the 8x16 pixels
+// of its cell in the blink's hidden phase, the rows of the picture that
+// changed (their bytes and where they start) and the box of cells that
+// changed since the last picture (columns and rows from 0, the ends past
+// them; empty when nothing changed). The cells themselves the page reads
+// only when asked (ruhalo_cells).
+EM_JS(void, pageShow, (int row, int col, int inserting, int color, const std::uint8_t* hidden,
+                       int hiddenBytes, const std::uint8_t* pixels, int pixelBytes, int offset,
+                       int left, int top, int right, int bottom), {
+    ruhaloPage.show(row, col, inserting, color, HEAPU8.subarray(hidden, hidden + hiddenBytes),
                     HEAPU8.subarray(pixels, pixels + pixelBytes), offset, left, top, right, bottom);
 });
 
@@ -240,11 +239,12 @@ public:
         const auto* hidden = reinterpret_cast<const std::uint8_t*>(hiddenCell_.data());
         const CursorMark none{0, 0, false, 0};
         const CursorMark& shown = mark ? *mark : none;
-        pageShow(cells_.data(), static_cast<int>(cells_.size()), shown.row, shown.col,
-                 shown.inserting, shown.color, hidden, static_cast<int>(sizeof hiddenCell_),
-                 pixels + offset, length, offset, changed.left, changed.top, changed.right,
-                 changed.bottom);
+        pageShow(shown.row, shown.col, shown.inserting, shown.color, hidden,
+                 static_cast<int>(sizeof hiddenCell_), pixels + offset, length, offset,
+                 changed.left, changed.top, changed.right, changed.bottom);
     }
+    // The grid last shown, glyph and colour bytes per cell, row by row.
+    const std::uint8_t* cells() const { return cells_.data(); }
     void beep() override { ++beeps_; }
     // Each wait's announcement as it comes; the screen's lines only for the
     // last wait of the step, in force once the step is over (see finish).
@@ -446,6 +446,13 @@ EMSCRIPTEN_KEEPALIVE void ruhalo_keys(int length)
         at += size - 1;
     }
     step(std::move(events));
+}
+
+// The grid the page shows now, ROWS * COLS cells of a glyph byte and a
+// colour byte, row by row, for a reader that asks (the page's tests).
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* ruhalo_cells()
+{
+    return display.cells();
 }
 
 // A press with no keystroke (Shift alone), a tap, the frame's deadline reached.
