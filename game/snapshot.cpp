@@ -1,6 +1,5 @@
 #include "game/snapshot.hpp"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -623,8 +622,7 @@ std::string keptSnapshot(const Game& game, Next next)
 
 Next restoreSnapshot(Game& game, std::string_view text)
 {
-    if (text.size() > kSnapshotLimit || !std::all_of(text.begin(), text.end(), isSnapshotByte))
-        return {};
+    if (text.size() > kSnapshotLimit) return {};
     const bool first = text.substr(0, kFirstHeader.size()) == kFirstHeader;
     if (!first && text.substr(0, kHeader.size()) != kHeader) return {};
     text.remove_prefix(kHeader.size());

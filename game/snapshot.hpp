@@ -24,7 +24,7 @@ std::string keptSnapshot(const Game& game, Next next);
 // screen. Text that is not a whole snapshot of this program (too long,
 // damaged, cut short, from another version, or holding a value no game can
 // reach) changes nothing and returns an empty Next; text longer than
-// kSnapshotLimit, or with a byte isSnapshotByte refuses (ruhalo.hpp), is not read.
+// kSnapshotLimit (ruhalo.hpp) is not read.
 Next restoreSnapshot(Game& game, std::string_view text);
 
 }  // namespace ruhalo

@@ -3,6 +3,7 @@
 // whole snapshot starts a new game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -37,6 +38,8 @@ TEST(Snapshot, RestoresEveryFieldExactly)
     a.con.setColor(7);
     const std::string text = saveSnapshot(a.game, CityMap);
     EXPECT_EQ(text.find(' ', text.find('\n')), std::string::npos) << "one word a line:\n" << text;
+    // Every byte one a front end keeps as it is (the page tests a kept game by that rule).
+    EXPECT_TRUE(std::all_of(text.begin(), text.end(), isSnapshotByte)) << text;
 
     Ports b;
     EXPECT_EQ(restoreSnapshot(b.game, text), CityMap);
