@@ -4,15 +4,19 @@
 // the keystrokes of the keys the page maps and the Ctrl letters it takes from
 // the browser, how many presses one step takes (the page hands over no more
 // at once), and what the page may hand back as a snapshot (ruhalo.hpp).
+// With a template of the page, it writes the page too, with its words
+// (page_words.hpp) in their places, as the script gets its own (WORDS).
 //
-// ruhalo_page_constants OUT.js
+// ruhalo_page_constants OUT.js [TEMPLATE.html OUT.html]
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 
 #include "console/events.hpp"
 #include "console/keys.hpp"
 #include "console/ports.hpp"
+#include "frontends/browser/constants/fill_page.hpp"
 #include "frontends/raster/raster.hpp"
 #include "ruhalo.hpp"
 
@@ -91,12 +95,21 @@ std::string object(const Named (&entries)[N])
     return out + "}";
 }
 
+bool write(const char* path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    out.close();
+    if (!out) std::cerr << "ruhalo_page_constants: cannot write " << path << "\n";
+    return static_cast<bool>(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::cerr << "usage: ruhalo_page_constants OUT.js\n";
+    if (argc != 2 && argc != 4) {
+        std::cerr << "usage: ruhalo_page_constants OUT.js [TEMPLATE.html OUT.html]\n";
         return 2;
     }
     namespace raster = ruhalo::raster;
@@ -124,12 +137,22 @@ int main(int argc, char** argv)
     for (const char ctrl : key::kCtrlLetters) letters += static_cast<char>('a' + ctrl - 1);
     text += "const CTRL_LETTERS = '" + letters + "';\n";
     text += "const SNAPSHOT_TEXT = " + wholeTextOf(ruhalo::isSnapshotByte) + ";\n";
-    std::ofstream out(argv[1], std::ios::binary);
-    out << text;
-    out.close();
-    if (!out) {
-        std::cerr << "ruhalo_page_constants: cannot write " << argv[1] << "\n";
-        return 1;
+    text += ruhalo::scriptWords(ruhalo::kPageWords);
+    if (!write(argv[1], text)) return 1;
+    if (argc == 4) {
+        std::ifstream in(argv[2], std::ios::binary);
+        const std::string page{std::istreambuf_iterator<char>(in), {}};
+        if (!in) {
+            std::cerr << "ruhalo_page_constants: cannot read " << argv[2] << "\n";
+            return 1;
+        }
+        std::string error;
+        const std::string filled = ruhalo::fillPage(page, ruhalo::kPageWords, error);
+        if (!error.empty()) {
+            std::cerr << argv[2] << ": " << error << "\n";
+            return 1;
+        }
+        if (!write(argv[3], filled)) return 1;
     }
     return 0;
 }
