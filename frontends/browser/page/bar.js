@@ -44,7 +44,6 @@ full.addEventListener('click', toggleFullscreen);
 
 page.ended = function () {
     page.over = true;
-    page.waiting = '';
     typing.blur();  // the keyboard closes, and the bar with the restart returns
     root.classList.add('over');
     document.getElementById('help').hidden = true;
