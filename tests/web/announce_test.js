@@ -72,7 +72,9 @@ function linesOf(chunk) {
 async function plainSteps() {
     const child = spawn(program, ['--plain'], {
         env: {PATH: process.env.PATH, LANGUAGE: 'fi', LANG: 'C.UTF-8', TERM: 'dumb', TZ: 'UTC',
-              LD_PRELOAD: fakeTime, FAKETIME: frozen, DONT_FAKE_MONOTONIC: '1'},
+              LD_PRELOAD: fakeTime, FAKETIME: frozen, DONT_FAKE_MONOTONIC: '1',
+              // The sanitizers' build: libfaketime is preloaded before their runtime.
+              ASAN_OPTIONS: [process.env.ASAN_OPTIONS, 'verify_asan_link_order=0'].filter(Boolean).join(':')},
         stdio: ['pipe', 'pipe', 'inherit'],
     });
     let out = '';
