@@ -99,7 +99,7 @@ PY
         wait "$game_pid"
         status=$?
         game_pid=
-        [ "$status" -eq 1 ] || fail "a server answering garbage: status $status"
+        [ "$status" -eq 1 ] || fail "a server answering garbage: status $status: $(tail -c 3000 "$work/window.log")"
         echo "ok: a server answering garbage: status 1 at once"
     else
         t0=$(ticks "$game_pid")
