@@ -3,6 +3,7 @@
 'use strict';
 
 const fs = require('node:fs');
+const http = require('node:http');
 const path = require('node:path');
 
 // playwright-core's Chromium, or a clear word on how to get it.
@@ -78,4 +79,19 @@ function builtSite(folder) {
     return site;
 }
 
-module.exports = {chromium, option, siteFiles, installFiles, pageFiles, budgetBytes, builtSite, languageFiles};
+// A loopback server for a built site's files alone, uncached.
+function siteServer(site) {
+    return http.createServer((request, response) => {
+        const entry = siteFiles[new URL(request.url, 'http://127.0.0.1').pathname];
+        if (request.method !== 'GET' || !entry) {
+            response.writeHead(404);
+            response.end();
+            return;
+        }
+        response.writeHead(200, {'Content-Type': entry[1], 'Cache-Control': 'no-store'});
+        response.end(fs.readFileSync(path.join(site, entry[0])));
+    });
+}
+
+module.exports = {chromium, option, siteFiles, installFiles, pageFiles, budgetBytes, builtSite, languageFiles,
+                  siteServer};
