@@ -31,9 +31,6 @@ WORKFLOW_ENV := CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) CTEST_PARALLEL_LEVEL=$(JOBS)
 FUZZ_SECONDS ?= 600
 SOAK_DAYS ?= 1000000
 
-# Every file of a first visit (its budget: 52,000 bytes as a host sends them,
-# gzip -9), and the largest language's file (a first visit in that language).
-WEB_PAGE_FILES := index.html ruhalo.js ruhalo.wasm sw.js manifest.webmanifest icon.svg icon-192.png
 # Debian's emscripten finds its JavaScript tools (acorn) only through NODE_PATH.
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 # The browser test's driver, pinned by tests/web/package-lock.json.
@@ -102,8 +99,12 @@ check-floats: build
 web-build: setup
 	@$(WEB_ENV) emcmake cmake --preset $(WEB_PRESET) -B $(WEB) >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB) --parallel $(JOBS)
-	@cd $(WEB)/site && page=$$(for f in $(WEB_PAGE_FILES); do gzip -9nc $$f; done | wc -c); language=0; \
-	    for f in lang/*.txt; do [ -f $$f ] || continue; n=$$(gzip -9nc $$f | wc -c); [ $$n -le $$language ] || language=$$n; done; \
+	@# Every file of a first visit, as the build lists the site's files (its budget: 52,000
+	@# bytes as a host sends them, gzip -9), and the largest language's file (a first visit in it).
+	@cd $(WEB)/site && page=0; language=0; while read -r kind f _; do case $$kind:$$f in \
+	        first:*) page=$$((page + $$(gzip -9nc "$$f" | wc -c))) ;; \
+	        later:lang/*) n=$$(gzip -9nc "$$f" | wc -c); [ $$n -le $$language ] || language=$$n ;; \
+	    esac; done <../site-files.txt; \
 	    echo "Page: $$((page + language)) bytes gzip -9 in $(WEB)/site (every file of a first visit, its largest language's file $$language of them; at most 52000)"
 
 # "Play at" once the server listens; a port already taken is one line, status 1.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,17 @@
 namespace ruhalo {
 
 struct Game;
+
+// A snapshot as a front end keeps it (Machine::snapshot) and hands it back
+// (RunOptions::snapshot): at most kSnapshotLimit bytes, each a printable
+// ASCII character or a line's end. The machine refuses anything else unread.
+// (The limit: every line typed at a menu at its longest, each of its bytes
+// escaped, with room to spare.)
+constexpr std::size_t kSnapshotLimit = 8192;
+constexpr bool isSnapshotByte(char c)
+{
+    return c == '\n' || (c >= 0x20 && c <= 0x7e);
+}
 
 struct RunOptions {
     const Catalogue* catalogue = nullptr;  // the game's language; none is Finnish

@@ -134,8 +134,6 @@ public:
     std::uint64_t rolls() const { return rolls_; }
     void setRandomState(std::uint32_t state) { random_ = state & 0xFFFFFF; }
     std::optional<CursorMark> cursorMark() const { return mark_; }
-    // The wait the console is in or was last in.
-    Wait currentWait() const { return wait_; }
 
     // The whole console at a wait, for a snapshot, and put back from one.
     struct State {

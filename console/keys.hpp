@@ -19,6 +19,9 @@ constexpr char kCtrlK = 11;
 constexpr char kCtrlN = 14;
 constexpr char kCtrlR = 18;
 constexpr char kCtrlU = 21;
+// The Ctrl+letters the line editor reads (Ctrl+C ends the game): a front end
+// that must choose which Ctrl keys to take from its host takes these.
+constexpr char kCtrlLetters[] = {kCtrlB, kCtrlC, kCtrlE, kCtrlF, kCtrlK, kCtrlN, kCtrlR, kCtrlU};
 
 // Scan codes of the extended keys.
 enum Scan : std::uint8_t {
@@ -47,9 +50,15 @@ inline std::string extended(std::uint8_t scan)
     return std::string{'\0', static_cast<char>(scan)};
 }
 
+// The scan code of F1 to F12: F1 to F10 run on from kF1, F11 and F12 from kF11.
+constexpr std::uint8_t functionScan(int n)
+{
+    return static_cast<std::uint8_t>(n <= 10 ? kF1 + n - 1 : kF11 + n - 11);
+}
+
 inline std::string function(int n)  // F1 to F12
 {
-    return extended(static_cast<std::uint8_t>(n <= 10 ? kF1 + n - 1 : kF11 + n - 11));
+    return extended(functionScan(n));
 }
 
 // Alt with a letter: the scan code of the letter's key on the keyboard.

@@ -88,11 +88,15 @@ std::string numberForm(float value)
 {
     if (std::isnan(value)) return " NaN";
     if (std::isinf(value)) return value < 0 ? "-Inf" : " Inf";
-    std::string out = value < 0 ? "-" : " ";
-    if (value == 0) return out + "0";
-
+    if (value == 0) return " 0";  // a negative zero too
     int e = 0;
     const std::string exact = exactDigits(std::fabs(value), e);
+    return numberFormOfDigits(value < 0, exact, e);
+}
+
+std::string numberFormOfDigits(bool negative, std::string_view exact, int e)
+{
+    std::string out = negative ? "-" : " ";
     // The leading digits as a number (no std::stoul: its out-of-range report
     // would bring printf into the page's module).
     const auto leading = [&exact](std::size_t count) {

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "ruhalo.hpp"
+
 namespace ruhalo {
 
 namespace {

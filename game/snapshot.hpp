@@ -12,11 +12,6 @@
 
 namespace ruhalo {
 
-// The most bytes a snapshot takes: every line typed at a menu at its longest,
-// each of its bytes escaped, with room to spare. Anything longer is refused
-// before it is read.
-constexpr std::size_t kSnapshotLimit = 8192;
-
 // The game as it stands when `screen` is about to run.
 std::string saveSnapshot(const Game& game, Next screen);
 
@@ -28,7 +23,8 @@ std::string keptSnapshot(const Game& game, Next next);
 // Puts a snapshot's record, generator and colour into the game and returns its
 // screen. Text that is not a whole snapshot of this program (too long,
 // damaged, cut short, from another version, or holding a value no game can
-// reach) changes nothing and returns an empty Next.
+// reach) changes nothing and returns an empty Next; text longer than
+// kSnapshotLimit (ruhalo.hpp) is not read.
 Next restoreSnapshot(Game& game, std::string_view text);
 
 }  // namespace ruhalo

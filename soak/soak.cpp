@@ -394,10 +394,9 @@ void checkStep(std::string_view name, const GameState& was, const GameState& s, 
     const std::string at = " after " + std::string{name};
     expect(whole(s.money) && s.money >= 0, "money not whole or below 0" + at);
     expect(whole(s.henchmen) && s.henchmen >= 0, "henchmen not whole or below 0" + at);
-    for (float f : {s.tobaccoShare, s.ownsParlour, s.donJailed, s.pizzeriaPays, s.barPays,
-                    s.noodlesPay, s.ownsDog}) {
-        expect(flag(f), "a flag not 0 or 100" + at);
-    }
+#define RUHALO_FLAG(field) expect(flag(s.field), "the flag " #field " not 0 or 100" + at);
+    RUHALO_FLAG_FIELDS(RUHALO_FLAG)
+#undef RUHALO_FLAG
     // Won or bought once, kept for the game.
     for (auto field : {&GameState::tobaccoShare, &GameState::ownsParlour, &GameState::donJailed,
                        &GameState::pizzeriaPays, &GameState::barPays, &GameState::noodlesPay}) {
@@ -411,11 +410,10 @@ void checkStep(std::string_view name, const GameState& was, const GameState& s, 
     } else {
         expect(s.mafiosoRating >= was.mafiosoRating, "mafiosoRating fell" + at);
     }
-    for (const std::string* text :
-         {&s.choice, &s.bankChoice, &s.clubChoice, &s.hireChoice, &s.pizzeriaChoice, &s.barChoice,
-          &s.noodleChoice, &s.policeChoice, &s.hotelChoice, &s.fightChoice}) {
-        expect(text->size() <= 255 * 3, "a typed line longer than 255 characters" + at);
-    }
+#define RUHALO_TEXT(field) \
+    expect(s.field.size() <= 255 * 3, "the text " #field " longer than 255 characters" + at);
+    RUHALO_TEXT_FIELDS(RUHALO_TEXT)
+#undef RUHALO_TEXT
     expect(con.row() >= 1 && con.row() <= kRows && con.col() >= 1 && con.col() <= kCols + 1,
            "the cursor left the grid" + at);
     for (const Cell& cell : con.grid()[kRows - 1]) {

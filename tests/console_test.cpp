@@ -640,7 +640,7 @@ TEST(ConsoleWaits, EachWaitIsAnnouncedOnceWithTheGridPresented)
     EXPECT_EQ(r.display.waits(),
               (std::vector<Wait>{Wait::kKey, Wait::kLine, Wait::kLine, Wait::kPause,
                                  Wait::kTimedPause, Wait::kFrame}));
-    EXPECT_EQ(r.con.currentWait(), Wait::kFrame);
+    EXPECT_EQ(r.con.save().wait, Wait::kFrame);
 }
 
 TEST(ConsoleRoll, WorkedExample)

@@ -32,9 +32,15 @@ cp -r "$source/scripts" "$work/"
 cp "$source/tests/web/package.json" "$source/tests/web/package-lock.json" "$work/tests/web/"
 touch "$work/tests/web/node_modules/.package-lock.json"
 
-# The page's files, as the Makefile lists them.
-read -r -a pageFiles <<<"$(sed -n '/^WEB_PAGE_FILES :=/,/[^\\]$/p' "$source/Makefile" |
-    sed 's/^WEB_PAGE_FILES :=//; s/\\//g' | tr '\n' ' ')"
+# A built site as the Makefile reads it: the build's list of its files
+# (site-files.txt beside it) and the files.
+built_site()
+{
+    mkdir -p "$1/site/lang"
+    printf '%s\n' 'first index.html text/html; charset=utf-8' 'first ruhalo.wasm application/wasm' \
+        'later lang/en.txt text/plain; charset=utf-8' >"$1/site-files.txt"
+    (cd "$1/site" && touch index.html lang/en.txt && echo module >ruhalo.wasm && echo unlisted >other.png)
+}
 
 bin=$tmp/bin
 mkdir -p "$bin"
@@ -67,8 +73,7 @@ run_make()
 
 case $case_name in
 build_dirs)
-    mkdir -p "$tmp/web/site"
-    (cd "$tmp/web/site" && touch "${pageFiles[@]}")
+    built_site "$tmp/web"
     for build in relative/b "$tmp/absolute/b"; do
         case $build in /*) root=$build ;; *) root=$work/$build ;; esac
         # Each row: the command and the programs it runs, under BUILD.
@@ -88,11 +93,17 @@ check-floats fuzz/ruhalo_check_floats
 bench bench/ruhalo_core_bench bench/ruhalo_perf
 ROWS
     done
+    # The page's bytes: the first visit's files and the largest language's, as the build lists them.
+    sizes=0
+    for file in index.html ruhalo.wasm lang/en.txt; do
+        sizes=$((sizes + $(gzip -9nc "$tmp/web/site/$file" | wc -c)))
+    done
+    out=$(run_make web-build WEB="$tmp/web" 2>&1) || fail "make web-build: $out"
+    grep -q "^Page: $sizes bytes" <<<"$out" || fail "make web-build, the listed files being $sizes bytes: $out"
     echo "play, window, soak, check-floats and bench run the programs of a relative and an absolute BUILD"
     ;;
 web_port_taken)
-    mkdir -p "$tmp/web/site"
-    (cd "$tmp/web/site" && touch "${pageFiles[@]}")
+    built_site "$tmp/web"
     # A port held by another listener.
     setsid "$bin/python3" - "$tmp/port" <<'PY' &
 import socket, sys, time

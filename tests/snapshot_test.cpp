@@ -3,6 +3,7 @@
 // whole snapshot starts a new game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -37,6 +38,8 @@ TEST(Snapshot, RestoresEveryFieldExactly)
     a.con.setColor(7);
     const std::string text = saveSnapshot(a.game, CityMap);
     EXPECT_EQ(text.find(' ', text.find('\n')), std::string::npos) << "one word a line:\n" << text;
+    // Every byte one a front end keeps as it is (the page tests a kept game by that rule).
+    EXPECT_TRUE(std::all_of(text.begin(), text.end(), isSnapshotByte)) << text;
 
     Ports b;
     EXPECT_EQ(restoreSnapshot(b.game, text), CityMap);
@@ -100,6 +103,8 @@ TEST(Snapshot, DamagedOrForeignTextIsRefused)
         {"colour out of range", replaced("color=15", "color=16")},
         {"a bad escape", replaced("choice=1", "choice=%4")},
         {"a raw blank", replaced("choice=1", "choice=1 2")},
+        {"a control byte", replaced("choice=1", "choice=1\t2")},
+        {"a byte past ASCII", replaced("choice=1", "choice=1\xe4")},
         {"a grid row short", replaced("grid=~80._", "grid=~79._")},
         {"a grid row long", replaced("grid=~80._", "grid=~81._")},
         {"a colour no cell has", replaced("grid=~80._", "grid=^g~80._")},

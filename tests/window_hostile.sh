@@ -50,9 +50,7 @@ start_xvfb 1280x1024
 
 "$build/ruhalo-window" </dev/null >"$work/window.log" 2>&1 &
 game_pid=$!
-wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^ruhalo$' 2>/dev/null | head -n 1)
-[ -n "$wid" ] || fail "no window appeared: $(cat "$work/window.log")"
-xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool mousemove --window "$wid" 10 10
+focus_window
 sleep 0.3
 # Past the title's animation to the introduction, which waits for a key: idle.
 xdotool key x

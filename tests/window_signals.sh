@@ -59,10 +59,7 @@ expect_signal_end() {
     echo "ok: $what: SIG$sig ended it within a second, status $status"
 }
 to_map() {
-    local wid
-    wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^ruhalo$' 2>/dev/null | head -n 1)
-    [ -n "$wid" ] || fail "no window appeared: $(cat "$work/window.log")"
-    xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool mousemove --window "$wid" 10 10
+    focus_window
     sleep 0.3
     xdotool key x
     sleep 0.3
@@ -99,7 +96,7 @@ PY
         wait "$game_pid"
         status=$?
         game_pid=
-        [ "$status" -eq 1 ] || fail "a server answering garbage: status $status"
+        [ "$status" -eq 1 ] || fail "a server answering garbage: status $status: $(tail -c 3000 "$work/window.log")"
         echo "ok: a server answering garbage: status 1 at once"
     else
         t0=$(ticks "$game_pid")

@@ -34,8 +34,7 @@ export LANGUAGE=$language
 
 "$build/ruhalo-window" </dev/null >"$work/window.log" 2>&1 &
 game_pid=$!
-wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^ruhalo$' 2>/dev/null | head -n 1)
-[ -n "$wid" ] || fail "no window appeared: $(cat "$work/window.log")"
+find_window
 # Its class is the desktop entry's StartupWMClass.
 xdotool search --class '^fi\.ruhalo\.Ruhalo$' 2>/dev/null | grep -qx "$wid" ||
     fail "the window's class is not fi.ruhalo.Ruhalo"

@@ -73,3 +73,16 @@ close_window() {
     status=$?
     game_pid=
 }
+
+# The game's window once it shows, its id in $wid; fail with the window's log
+# ($work/window.log) when none comes.
+find_window() {
+    wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^ruhalo$' 2>/dev/null | head -n 1)
+    [ -n "$wid" ] || fail "no window appeared: $(cat "$work/window.log")"
+}
+
+# The same, with the keyboard's focus.
+focus_window() {
+    find_window
+    xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool mousemove --window "$wid" 10 10
+}

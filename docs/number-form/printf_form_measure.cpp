@@ -32,62 +32,15 @@ std::string printfDigits(float value, int& exp10)
     return digits;
 }
 }  // namespace
+// The number form on those digits: only where the digits come from differs.
 std::string printfForm(float value)
 {
     if (std::isnan(value)) return " NaN";
     if (std::isinf(value)) return value < 0 ? "-Inf" : " Inf";
-    std::string out = value < 0 ? "-" : " ";
-    if (value == 0) return out + "0";
-
+    if (value == 0) return " 0";
     int e = 0;
     const std::string exact = printfDigits(std::fabs(value), e);
-    // The leading digits as a number (no std::stoul: its out-of-range report
-    // would bring printf into the page's module).
-    const auto leading = [&exact](std::size_t count) {
-        std::uint32_t value = 0;
-        for (std::size_t i = 0; i < count && i < exact.size(); ++i) {
-            value = value * 10 + static_cast<std::uint32_t>(exact[i] - '0');
-        }
-        return value;
-    };
-    std::uint32_t n = 0;
-    if (exact.size() > 7) {
-        n = leading(7);
-        e += static_cast<int>(exact.size()) - 7;
-        if (exact[7] >= '5') ++n;  // the exact value: a 5 here is a half or more
-        if (n == 10'000'000) n = 1'000'000, ++e;
-    } else {
-        n = leading(exact.size());
-    }
-    while (n % 10 == 0) n /= 10, ++e;
-
-    const std::string digits = std::to_string(n);
-    const int count = static_cast<int>(digits.size());
-    const int p = count + e;  // digits before the decimal point
-    if (p > 7 || e < -7) {
-        out += digits[0];
-        if (count > 1) {
-            out += '.';
-            out.append(digits, 1);
-        }
-        const int x = p - 1;
-        out += x < 0 ? "E-" : "E+";
-        const std::string size = std::to_string(x < 0 ? -x : x);
-        if (size.size() < 2) out += '0';
-        out += size;
-    } else if (p >= 1) {
-        out += digits.substr(0, static_cast<std::size_t>(std::min(count, p)));
-        if (count < p) out.append(static_cast<std::size_t>(p - count), '0');
-        if (count > p) {
-            out += '.';
-            out.append(digits, static_cast<std::size_t>(p));
-        }
-    } else {
-        out += ".";
-        out.append(static_cast<std::size_t>(-p), '0');
-        out += digits;
-    }
-    return out;
+    return numberFormOfDigits(value < 0, exact, e);
 }
 
 }  // namespace ruhalo

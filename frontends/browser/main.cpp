@@ -23,6 +23,7 @@
 #include "console/keys.hpp"
 #include "console/ports.hpp"
 #include "console/reading.hpp"
+#include "frontends/browser/page_words.hpp"
 #include "frontends/raster/raster.hpp"
 #include "ruhalo.hpp"
 
@@ -36,17 +37,16 @@ using ruhalo::Grid;
 // clang-format off
 
 // The picture (640x480, four bytes a pixel as a canvas holds them) with the
-// cursor shown: the grid it shows as glyph and colour bytes per cell, row by
-// row, and the cursor mark (row 0 when none shows) with the 8x16 pixels of
-// its cell in the blink's hidden phase. The rows of the picture that changed (their bytes and where they start) and
-// the box of cells that changed since the last picture (columns and rows from
-// 0, the ends past them; empty when nothing changed) come last.
-EM_JS(void, pageShow, (const std::uint8_t* cells, int cellBytes, int row, int col, int inserting,
-                       int color, const std::uint8_t* hidden, int hiddenBytes,
-                       const std::uint8_t* pixels, int pixelBytes, int offset, int left, int top,
-                       int right, int bottom), {
-    ruhaloPage.show(HEAPU8.subarray(cells, cells + cellBytes), row, col, inserting, color,
-                    HEAPU8.subarray(hidden, hidden + hiddenBytes),
+// cursor shown: the cursor mark (row 0 when none shows) with the 8x16 pixels
+// of its cell in the blink's hidden phase, the rows of the picture that
+// changed (their bytes and where they start) and the box of cells that
+// changed since the last picture (columns and rows from 0, the ends past
+// them; empty when nothing changed). The cells themselves the page reads
+// only when asked (ruhalo_cells).
+EM_JS(void, pageShow, (int row, int col, int inserting, int color, const std::uint8_t* hidden,
+                       int hiddenBytes, const std::uint8_t* pixels, int pixelBytes, int offset,
+                       int left, int top, int right, int bottom), {
+    ruhaloPage.show(row, col, inserting, color, HEAPU8.subarray(hidden, hidden + hiddenBytes),
                     HEAPU8.subarray(pixels, pixels + pixelBytes), offset, left, top, right, bottom);
 });
 
@@ -118,51 +118,6 @@ EM_JS(void, pageSavedCopy, (char* out), {
 });
 // clang-format on
 
-struct PageWord {
-    const char* id;
-    std::string_view text;
-};
-// The page's own words, as index.html and the page's script have them in Finnish: "id"
-// is an element's text, "id@attribute" one of its attributes, "@name" a word
-// of the page's script.
-constexpr PageWord kPageWords[] = {
-    // TRANSLATORS: the page's bar, below the game.
-    {"key-help", ruhalo::N_("Kirjoita ja paina Enter. End = Ctrl+N, F11 = koko näyttö.")},
-    // TRANSLATORS: the bar's help while the game waits for any key (the title, a message).
-    {"key-any", ruhalo::N_("Paina mitä tahansa näppäintä. F11 = koko näyttö.")},
-    // TRANSLATORS: the bar's help on touch screens.
-    {"touch-help", ruhalo::N_("Napauta kuvaa: jatka, tai valikossa avaa näppäimistö.")},
-    // TRANSLATORS: the bar's help on touch screens while the game waits for any key.
-    {"touch-any", ruhalo::N_("Napauta kuvaa: peli jatkuu.")},
-    // TRANSLATORS: a switch in the page's bar that silences the beeps (pressed: silent).
-    {"mute", ruhalo::N_("Äänetön")},
-    // TRANSLATORS: the button that opens the rest of the page's bar on a small or zoomed screen.
-    {"menu", ruhalo::N_("Valikko")},
-    // TRANSLATORS: the button that shows the screen's text in place of the picture.
-    {"reading", ruhalo::N_("Tekstinäkymä")},
-    {"full", ruhalo::N_("Koko näyttö")},
-    // TRANSLATORS: shown on a narrow upright screen.
-    {"turn", ruhalo::N_("Käännä laite vaakaan: kuva on silloin suurempi.")},
-    // TRANSLATORS: for screen readers: the screen's text, the row of extra keys and three of them.
-    {"text@aria-label", ruhalo::N_("Pelin ruutu")},
-    {"keys@aria-label", ruhalo::N_("Lisänäppäimet")},
-    {"key-left@aria-label", ruhalo::N_("Vasemmalle")},
-    {"key-right@aria-label", ruhalo::N_("Oikealle")},
-    {"key-back@aria-label", ruhalo::N_("Askelpalautin")},
-    // TRANSLATORS: for screen readers: the text field's name, at a prompt and at any other wait.
-    {"@line", ruhalo::N_("Valinta: kirjoita ja paina Enter")},
-    {"@key", ruhalo::N_("Jatka: paina näppäintä tai napauta")},
-    {"again", ruhalo::N_("Peli päättyi. Aloita alusta")},
-    {"font", ruhalo::N_("Fontti: Terminus (OFL-1.1)")},
-    // TRANSLATORS: said in one line when the game this tab kept could not be
-    // a game (damaged, or too long), as a new one starts in its place.
-    {"notice", ruhalo::N_("Tallennettu peli oli vioittunut, joten uusi peli alkaa.")},
-    // TRANSLATORS: said in one line, once, when the browser keeps no game
-    // for this tab (storage refused or full): the game goes on, but a reload
-    // starts it over.
-    {"unkept", ruhalo::N_("Selain ei tallenna peliä: uudelleenlataus aloittaa alusta.")},
-};
-
 // The game in Finnish, named in Finnish: each catalogue names its own language
 // by this text's translation.
 // TRANSLATORS: this catalogue's language, named in itself as the page offers
@@ -191,7 +146,7 @@ void showPageLanguage(const ruhalo::Catalogue* catalogue, const char* code)
 {
     pageLanguage(catalogue ? code : "fi");
     if (catalogue) {
-        for (const PageWord& word : kPageWords) {
+        for (const ruhalo::PageWord& word : ruhalo::kPageWords) {
             pageText(word.id, ruhalo::translate(catalogue, word.text).data());
         }
     }
@@ -252,11 +207,12 @@ public:
         const auto* hidden = reinterpret_cast<const std::uint8_t*>(hiddenCell_.data());
         const CursorMark none{0, 0, false, 0};
         const CursorMark& shown = mark ? *mark : none;
-        pageShow(cells_.data(), static_cast<int>(cells_.size()), shown.row, shown.col,
-                 shown.inserting, shown.color, hidden, static_cast<int>(sizeof hiddenCell_),
-                 pixels + offset, length, offset, changed.left, changed.top, changed.right,
-                 changed.bottom);
+        pageShow(shown.row, shown.col, shown.inserting, shown.color, hidden,
+                 static_cast<int>(sizeof hiddenCell_), pixels + offset, length, offset,
+                 changed.left, changed.top, changed.right, changed.bottom);
     }
+    // The grid last shown, glyph and colour bytes per cell, row by row.
+    const std::uint8_t* cells() const { return cells_.data(); }
     void beep() override { ++beeps_; }
     // Each wait's announcement as it comes; the screen's lines only for the
     // last wait of the step, in force once the step is over (see finish).
@@ -458,6 +414,13 @@ EMSCRIPTEN_KEEPALIVE void ruhalo_keys(int length)
         at += size - 1;
     }
     step(std::move(events));
+}
+
+// The grid the page shows now, ROWS * COLS cells of a glyph byte and a
+// colour byte, row by row, for a reader that asks (the page's tests).
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* ruhalo_cells()
+{
+    return display.cells();
 }
 
 // A press with no keystroke (Shift alone), a tap, the frame's deadline reached.

@@ -11,7 +11,7 @@ const {minify} = require('terser');
 const file = process.argv[2];
 const shared = ['Module', 'ruhaloPage'];
 minify(fs.readFileSync(file, 'utf8'),
-       {toplevel: true, compress: {passes: 2, top_retain: shared}, mangle: {reserved: shared}})
+       {toplevel: true, ecma: 2020, compress: {passes: 3, top_retain: shared}, mangle: {reserved: shared}})
     .then((result) => fs.writeFileSync(file, result.code))
     .catch((error) => {
         console.error(`minify.js: ${file}: ${error.message}`);

@@ -62,6 +62,7 @@ bool startAnyVideo(std::string& error)
         if (std::string_view{named} == "x11") passLostWakeUps();
         if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
         error = std::string{"cannot start the video driver "} + named + " (" + SDL_GetError() + ")";
+        SDL_Quit();
         return false;
     }
     const auto set = [](const char* name) {
@@ -75,6 +76,9 @@ bool startAnyVideo(std::string& error)
         if (driver == std::string_view{"x11"}) passLostWakeUps();
         if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
         tried += std::string{tried.empty() ? "" : "; "} + driver + ": " + SDL_GetError();
+        // A failed start leaves what SDL began before the driver (its bus
+        // connection among them) until SDL_Quit.
+        SDL_Quit();
     }
     error = tried.empty()
                 ? "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)"

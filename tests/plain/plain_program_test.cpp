@@ -516,7 +516,9 @@ TEST(PlainProgram, TheFightsPausesEndWithLinesTypedAhead)
                 {"TZ", "UTC"},
                 {"FAKETIME", "2024-01-01 12:30:44.59"},
                 {"DONT_FAKE_MONOTONIC", "1"},
-                {"FAKETIME_NO_CACHE", "1"}});
+                {"FAKETIME_NO_CACHE", "1"},
+                // The sanitizers' build: libfaketime is preloaded before their runtime.
+                {"ASAN_OPTIONS", "verify_asan_link_order=0"}});
     Program p{{"--plain"}, env};
     // Money, a dog, the fee; then three exchanges typed ahead.
     std::vector<std::string> groups = {

@@ -10,10 +10,8 @@ const assert = require('node:assert/strict');
 const {after, before, test} = require('node:test');
 const {spawn} = require('node:child_process');
 const fs = require('node:fs');
-const http = require('node:http');
-const path = require('node:path');
 
-const {chromium: driver, option, siteFiles, builtSite} = require('./site.js');
+const {chromium: driver, option, siteServer, builtSite} = require('./site.js');
 const chromium = driver();
 const usage = 'node announce_test.js --site DIR --chromium PATH --program PATH';
 const site = builtSite(option('--site', usage));
@@ -32,16 +30,7 @@ const fakeTime = ['/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1',
 // (whose Enter stays queued for the map), the farewell.
 const answers = ['', '', 'tuli miehet', '6', '1', '1', '2', '2', '8', '', 'q'];
 
-const server = http.createServer((request, response) => {
-    const entry = siteFiles[new URL(request.url, 'http://127.0.0.1').pathname];
-    if (request.method !== 'GET' || !entry) {
-        response.writeHead(404);
-        response.end();
-        return;
-    }
-    response.writeHead(200, {'Content-Type': entry[1], 'Cache-Control': 'no-store'});
-    response.end(fs.readFileSync(path.join(site, entry[0])));
-});
+const server = siteServer(site);
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 let browser;
@@ -72,7 +61,9 @@ function linesOf(chunk) {
 async function plainSteps() {
     const child = spawn(program, ['--plain'], {
         env: {PATH: process.env.PATH, LANGUAGE: 'fi', LANG: 'C.UTF-8', TERM: 'dumb', TZ: 'UTC',
-              LD_PRELOAD: fakeTime, FAKETIME: frozen, DONT_FAKE_MONOTONIC: '1'},
+              LD_PRELOAD: fakeTime, FAKETIME: frozen, DONT_FAKE_MONOTONIC: '1',
+              // The sanitizers' build: libfaketime is preloaded before their runtime.
+              ASAN_OPTIONS: [process.env.ASAN_OPTIONS, 'verify_asan_link_order=0'].filter(Boolean).join(':')},
         stdio: ['pipe', 'pipe', 'inherit'],
     });
     let out = '';

@@ -10,10 +10,9 @@
 const assert = require('node:assert/strict');
 const {after, before, test} = require('node:test');
 const fs = require('node:fs');
-const http = require('node:http');
 const path = require('node:path');
 
-const {chromium: driver, option, siteFiles, builtSite} = require('./site.js');
+const {chromium: driver, option, siteServer, builtSite} = require('./site.js');
 const chromium = driver();
 const usage = 'node language_test.js --site DIR --chromium PATH [--linguas FILE]';
 const site = builtSite(option('--site', usage));
@@ -25,17 +24,7 @@ const linguas = process.argv.includes('--linguas') ? option('--linguas', usage)
 const languages = ['fi', ...fs.readFileSync(linguas, 'utf8')
     .split('\n').map((line) => line.trim()).filter((line) => line && !line.startsWith('#'))];
 
-// A loopback server for the site's files alone.
-const server = http.createServer((request, response) => {
-    const entry = siteFiles[new URL(request.url, 'http://127.0.0.1').pathname];
-    if (request.method !== 'GET' || !entry) {
-        response.writeHead(404);
-        response.end();
-        return;
-    }
-    response.writeHead(200, {'Content-Type': entry[1], 'Cache-Control': 'no-store'});
-    response.end(fs.readFileSync(path.join(site, entry[0])));
-});
+const server = siteServer(site);
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const check = (condition, message) => assert.ok(condition, message);

@@ -128,12 +128,14 @@ for (const [name, end] of [['Enter', 'Enter'], ['Space', ' '], ['Esc', 'Escape']
         check(!news.text.includes('Poliisilaitos') && news.waiting === 'key', 'the news shows');
         await page.evaluate(() => { window.__live.length = 0; });
         if (end) await page.keyboard.press(end === ' ' ? 'Space' : end); else await page.click('#stage');
-        let s = await settle(page, 'key');
-        for (let i = 0; i < 500 && !/Poliisilaitos|GaMe OvER/.test(s.text); ++i) {
+        // The map at its prompt, or the Don's shot and the game's end.
+        let s = await screen(page);
+        for (let i = 0; i < 1000 && !(s.waiting === 'key' && s.text.includes('Poliisilaitos')) &&
+                        !(s.over || s.text.includes('GaMe OvER')); ++i) {
             await sleep(10);
             s = await screen(page);
         }
-        if (s.text.includes('GaMe OvER')) return;  // the Don's shot: no map to tell
+        if (s.over || s.text.includes('GaMe OvER')) return;  // the Don's shot: no map to tell
         check(s.text.includes('Poliisilaitos'), `${name}: the map after the news`);
         const live = await page.evaluate(() => window.__live);
         const last = live[live.length - 1] || '';

@@ -3,6 +3,7 @@
 'use strict';
 
 const fs = require('node:fs');
+const http = require('node:http');
 const path = require('node:path');
 
 // playwright-core's Chromium, or a clear word on how to get it.
@@ -25,49 +26,50 @@ function option(name, usage) {
     return process.argv[i + 1];
 }
 
-// Every file of the site by the path a browser asks for: its name and type.
-const siteFiles = {
-    '/': ['index.html', 'text/html; charset=utf-8'],
-    '/index.html': ['index.html', 'text/html; charset=utf-8'],
-    '/ruhalo.js': ['ruhalo.js', 'text/javascript'],
-    '/ruhalo.wasm': ['ruhalo.wasm', 'application/wasm'],
-    '/font-license.txt': ['font-license.txt', 'text/plain; charset=utf-8'],
-    '/sw.js': ['sw.js', 'text/javascript'],
-    '/manifest.webmanifest': ['manifest.webmanifest', 'application/manifest+json'],
-    '/icon.svg': ['icon.svg', 'image/svg+xml'],
-    '/icon-192.png': ['icon-192.png', 'image/png'],
-    '/icon-512.png': ['icon-512.png', 'image/png'],
-    '/icon-maskable.png': ['icon-maskable.png', 'image/png'],
-    '/title.png': ['title.png', 'image/png'],
-    '/map.png': ['map.png', 'image/png'],
-};
-
-// The files only an install prompt or a link's preview fetches (the manifest's
-// larger and maskable icons, its screenshots): not the page's, so neither its
-// budget nor its worker has them.
-const installFiles = ['/icon-512.png', '/icon-maskable.png', '/title.png', '/map.png'];
-
-// Every file of a first visit: those the page loads and those its worker
-// keeps beside them, but for its language's file (lang/, none for Finnish).
-// The font's licence is kept once opened.
-const pageFiles = ['index.html', 'ruhalo.js', 'ruhalo.wasm', 'sw.js', 'manifest.webmanifest', 'icon.svg',
-                   'icon-192.png'];
+// The site's files as the build lists them (site-files.txt beside the site,
+// frontends/browser/CMakeLists.txt), filled in by builtSite: every file by
+// the path a browser asks for, its name and type; the files only an install
+// prompt or a link's preview fetches (the manifest's larger and maskable
+// icons, its screenshots: not the page's, so neither its budget nor its
+// worker has them); and every file of a first visit, those the page loads and
+// those its worker keeps beside them, but for its language's file (lang/,
+// none for Finnish).
+// The font's licence and the languages' files are kept once used.
+const siteFiles = {};
+const installFiles = [];
+const pageFiles = [];
 
 // The budget of a first visit: its files as a static host sends them, gzip -9.
 const budgetBytes = 52000;
 
-// The languages' files of a built site (lang/<code>.txt), as served paths.
-function languageFiles(site) {
-    const folder = path.join(site, 'lang');
-    return fs.existsSync(folder) ? fs.readdirSync(folder).filter((name) => /^[A-Za-z_]+\.txt$/.test(name))
-        .map((name) => `/lang/${name}`) : [];
+// The build's list of a site's files: each its kind (first, later, install),
+// name and type; exit 1 when the site has none.
+function siteList(site) {
+    const listed = path.join(site, '..', 'site-files.txt');
+    if (!fs.existsSync(listed)) {
+        console.error(`${listed} is missing: build the page first (make web-build)`);
+        process.exit(1);
+    }
+    return fs.readFileSync(listed, 'utf8').split('\n').filter((line) => line).map((line) => {
+        const [, kind, name, type] = /^(\S+) (\S+) (.+)$/.exec(line) || [];
+        return {kind, name, type};
+    });
 }
 
-// The built site's folder, all its files there (each language's file among
-// them from then on), or exit 1 saying which is missing.
+// The languages' files of a built site (lang/<code>.txt), as served paths.
+function languageFiles(site) {
+    return siteList(site).filter((file) => file.name.startsWith('lang/')).map((file) => `/${file.name}`);
+}
+
+// The built site's folder, all its files there, or exit 1 saying which is missing.
 function builtSite(folder) {
     const site = path.resolve(folder);
-    for (const file of languageFiles(site)) siteFiles[file] = [file.slice(1), 'text/plain; charset=utf-8'];
+    for (const {kind, name, type} of siteList(site)) {
+        siteFiles[`/${name}`] = [name, type];
+        if (name === 'index.html') siteFiles['/'] = [name, type];
+        if (kind === 'install') installFiles.push(`/${name}`);
+        if (kind === 'first') pageFiles.push(name);
+    }
     for (const [file] of Object.values(siteFiles)) {
         if (!fs.existsSync(path.join(site, file))) {
             console.error(`${path.join(site, file)} is missing: build the page first (make web-build)`);
@@ -77,4 +79,19 @@ function builtSite(folder) {
     return site;
 }
 
-module.exports = {chromium, option, siteFiles, installFiles, pageFiles, budgetBytes, builtSite, languageFiles};
+// A loopback server for a built site's files alone, uncached.
+function siteServer(site) {
+    return http.createServer((request, response) => {
+        const entry = siteFiles[new URL(request.url, 'http://127.0.0.1').pathname];
+        if (request.method !== 'GET' || !entry) {
+            response.writeHead(404);
+            response.end();
+            return;
+        }
+        response.writeHead(200, {'Content-Type': entry[1], 'Cache-Control': 'no-store'});
+        response.end(fs.readFileSync(path.join(site, entry[0])));
+    });
+}
+
+module.exports = {chromium, option, siteFiles, installFiles, pageFiles, budgetBytes, builtSite, languageFiles,
+                  siteServer};

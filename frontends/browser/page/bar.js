@@ -72,7 +72,6 @@ full.addEventListener('click', toggleFullscreen);
 const again = document.getElementById('again');
 page.ended = function () {
     page.over = true;
-    page.waiting = '';
     typing.blur();
     typing.hidden = true;
     root.classList.add('over');

@@ -22,10 +22,18 @@ let runtimeReady = false;  // the game has started: the module's steps answer fr
 let lastWait = -1;         // what the game waits for now (WAIT)
 
 const page = {
-    // What the screen shows now: the module's cells (glyph and colour per
-    // cell) and the prompt's cursor, for anyone who wants to check the picture.
-    shown: {cells: new Uint8Array(ROWS * COLS * 2), mark: null},
-    waiting: '',  // 'key' while the game waits for a key alone, 'timer' with a time limit
+    // What the screen shows now: the prompt's cursor, and for anyone who asks
+    // (the tests) the module's cells, glyph and colour per cell, read only then.
+    shown: {
+        mark: null,
+        get cells() {
+            const at = lastWait >= 0 || page.over ? Module._ruhalo_cells() : 0;
+            return at ? HEAPU8.slice(at, at + ROWS * COLS * 2) : new Uint8Array(ROWS * COLS * 2);
+        },
+    },
+    // For anyone who asks: 'key' while the game waits for a key alone,
+    // 'timer' with a time limit, '' before the game and after its end.
+    get waiting() { return page.over || lastWait < 0 ? '' : timer ? 'timer' : 'key'; },
     over: false,
 };
 
@@ -61,7 +69,6 @@ page.frame = function (what, deadlineMs, beeped, over) {
     // A player who asks for less motion sees the title still: its frames do
     // not turn (any key or tap still ends it).
     if (what === WAIT.FRAME && still.matches) deadlineMs = -1;
-    page.waiting = deadlineMs < 0 ? 'key' : 'timer';
     if (deadlineMs >= 0) {
         timer = setTimeout(function () {
             timer = 0;

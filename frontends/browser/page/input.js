@@ -5,15 +5,8 @@
 
 const modifiers = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'CapsLock', 'NumLock',
                            'ScrollLock', 'Meta', 'OS']);
-// The Ctrl+letters of the line editor; the browser keeps the others.
-const ctrlLetters = 'bcefknru';
-
-function functionKey(key) {
-    const m = /^F([1-9]|1[0-2])$/.exec(key);
-    if (!m) return 0;
-    const n = Number(m[1]);
-    return n <= 10 ? F1_SCAN + n - 1 : F11_SCAN + n - 11;
-}
+// The Ctrl+letters of the line editor (CTRL_LETTERS); the browser keeps the others.
+// SCAN names the function keys too.
 
 // The keystroke of a key by its name, with no modifier held (the key row's keys).
 function namedKey(name) {
@@ -32,13 +25,11 @@ function keystroke(event) {
     if (ctrl && CTRL_SCAN[key]) return [0, CTRL_SCAN[key]];
     if (SCAN[key]) return [0, SCAN[key]];
     if (PLAIN[key] !== undefined) return event.ctrlKey || alt ? null : [PLAIN[key]];
-    const f = functionKey(key);
-    if (f) return [0, f];
     const point = key.codePointAt(0);
     if (point === undefined || String.fromCodePoint(point) !== key) return null;
     const lower = key.toLowerCase();
     if (ctrl) {
-        if (event.shiftKey || !ctrlLetters.includes(lower)) return null;
+        if (event.shiftKey || !CTRL_LETTERS.includes(lower)) return null;
         return [lower.charCodeAt(0) - 96];
     }
     if (alt) {

@@ -47,7 +47,7 @@ page.keep = function (kept) {
 page.saved = function () {
     const kept = store(function (storage) { return storage.getItem(STORE); });
     if (kept === REFUSED || typeof kept !== 'string' || !kept) return '';
-    if (kept.length <= SNAPSHOT_LIMIT && /^[\x20-\x7e\n]*$/.test(kept)) return kept;
+    if (kept.length <= SNAPSHOT_LIMIT && SNAPSHOT_TEXT.test(kept)) return kept;
     page.keep('');
     page.refused();
     return '';

@@ -61,13 +61,13 @@ function showComposition(word) {
 // The module's picture: the rows that changed, at their offset, and the box of
 // cells that changed since the last (columns and rows from 0, their ends past
 // them): only those are painted.
-page.show = function (cells, row, col, inserting, color, hidden, pixels, offset, left, top, right, bottom) {
+page.show = function (row, col, inserting, color, hidden, pixels, offset, left, top, right, bottom) {
     picture.data.set(pixels, offset);
     if (right > left) paintPicture(left * CELL_WIDTH, top * CELL_HEIGHT, (right - left) * CELL_WIDTH,
                                    (bottom - top) * CELL_HEIGHT);
     const before = page.shown.mark;
     const mark = row ? {row: row, col: col, inserting: !!inserting, color: color} : null;
-    page.shown = {cells: cells.slice(), mark: mark};
+    page.shown.mark = mark;
     if (!mark) {
         if (!cursor.hidden) cursor.hidden = true;
         return;

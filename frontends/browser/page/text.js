@@ -50,8 +50,9 @@ function showTyped() {
     typedLine.replaceChildren(prompt + chars.slice(0, at).join(''), caret, chars.slice(at + 1).join(''));
 }
 
-// The text field's names; the module gives them in the game's language.
-const words = {line: 'Valinta: kirjoita ja paina Enter', key: 'Jatka: paina näppäintä tai napauta'};
+// The text field's names (WORDS: the build's, in Finnish); the module gives
+// them in the game's language.
+const words = WORDS;
 function nameField(what) {
     const label = what === WAIT.LINE ? words.line : words.key;
     if (typing.getAttribute('aria-label') !== label) typing.setAttribute('aria-label', label);
