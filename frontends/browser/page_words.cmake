@@ -3,8 +3,18 @@
 # come (loading, what went wrong, the retry) in every language of LINGUAS,
 # taken from the catalogues, in place of its /*LOAD_WORDS*/.
 # cmake -DIN=index.html -DLOADER=load.js -DOUT=site/index.html -DPO=po -P page_words.cmake
-set(ids "Ladataan…" "Peli ei latautunut: verkko ei vastannut tai tiedosto puuttuu."
-        "Tämä selain on liian vanha peliin: kokeile uudempaa." "Yritä uudelleen")
+# The words are the loader's own N_('...') texts, in their order there.
+file(READ ${LOADER} loader)
+string(REGEX MATCHALL "N_\\('[^']*'\\)" calls "${loader}")
+set(ids "")
+foreach(call IN LISTS calls)
+    string(REGEX REPLACE "^N_\\('(.*)'\\)$" "\\1" id "${call}")
+    list(APPEND ids "${id}")
+endforeach()
+list(LENGTH ids count)
+if(NOT count EQUAL 4)
+    message(FATAL_ERROR "${LOADER}: ${count} N_('...') words, where the loader says four")
+endif()
 file(STRINGS ${PO}/LINGUAS languages REGEX "^[^#]")
 set(table "")
 foreach(language IN LISTS languages)
@@ -28,7 +38,6 @@ foreach(language IN LISTS languages)
     list(JOIN words "," words)
     string(APPEND table "${language}:[${words}],")
 endforeach()
-file(READ ${LOADER} loader)
 string(REPLACE "/*LOAD_WORDS*/" "${table}" loader "${loader}")
 file(READ ${IN} page)
 string(REPLACE "/*LOAD*/\n" "${loader}" page "${page}")
