@@ -4,7 +4,7 @@
 const canvas = document.getElementById('screen');
 const frame = document.getElementById('picture');
 const context = canvas.getContext('2d', {alpha: false});
-const picture = context.createImageData(WIDTH, HEIGHT);
+let picture = context.createImageData(WIDTH, HEIGHT);
 // The cursor's blink: a cell-sized canvas over the cursor's cell holds that
 // cell with the cursor hidden, and the page's style shows it 125 ms out of
 // every 250 (a CSS animation: no timer, no animation frame, no script). It
@@ -58,13 +58,18 @@ function showComposition(word) {
     composing_.style.letterSpacing = 'calc(' + CELL_WIDTH * enlarge + 'px - 1ch)';
 }
 
-// The module's picture: the rows that changed, at their offset, and the box of
-// cells that changed since the last (columns and rows from 0, their ends past
-// them): only those are painted.
-page.show = function (cells, row, col, inserting, color, hidden, pixels, offset, left, top, right, bottom) {
-    picture.data.set(pixels, offset);
-    if (right > left) paintPicture(left * CELL_WIDTH, top * CELL_HEIGHT, (right - left) * CELL_WIDTH,
-                                   (bottom - top) * CELL_HEIGHT);
+// The module's picture, read where the module holds it (anew when its memory
+// has grown), and the runs of cells that changed since the last, three bytes a
+// run (its row, its first column and the column past it, from 0): only those
+// are painted.
+page.show = function (cells, row, col, inserting, color, hidden, pixels, runs) {
+    if (picture.data.buffer !== pixels.buffer) {
+        picture = new ImageData(new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length), WIDTH);
+    }
+    for (let i = 0; i < runs.length; i += 3) {
+        paintPicture(runs[i + 1] * CELL_WIDTH, runs[i] * CELL_HEIGHT, (runs[i + 2] - runs[i + 1]) * CELL_WIDTH,
+                     CELL_HEIGHT);
+    }
     const before = page.shown.mark;
     const mark = row ? {row: row, col: col, inserting: !!inserting, color: color} : null;
     page.shown = {cells: cells.slice(), mark: mark};
