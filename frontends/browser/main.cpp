@@ -38,17 +38,16 @@ using ruhalo::Grid;
 // The picture (640x480, four bytes a pixel as a canvas holds them) with the
 // cursor shown: the grid it shows as glyph and colour bytes per cell, row by
 // row, and the cursor mark (row 0 when none shows) with the 8x16 pixels of
-// its cell in the blink's hidden phase. The whole picture as the module holds
-// it comes last, with the runs of cells that changed since the last picture,
-// three bytes a run (its row, its first column and the column past it, from
-// 0): only those are drawn anew.
+// its cell in the blink's hidden phase. Where the module holds the whole
+// picture comes last (the page reads it there), with the runs of cells that
+// changed since the last picture, three bytes a run (its row, its first
+// column and the column past it, from 0): only those are drawn anew.
 EM_JS(void, pageShow, (const std::uint8_t* cells, int cellBytes, int row, int col, int inserting,
                        int color, const std::uint8_t* hidden, int hiddenBytes,
-                       const std::uint8_t* pixels, int pixelBytes, const std::uint8_t* runs,
-                       int runBytes), {
+                       const std::uint32_t* pixels, const std::uint8_t* runs, int runBytes), {
     ruhaloPage.show(HEAPU8.subarray(cells, cells + cellBytes), row, col, inserting, color,
                     HEAPU8.subarray(hidden, hidden + hiddenBytes),
-                    HEAPU8.subarray(pixels, pixels + pixelBytes), HEAPU8.subarray(runs, runs + runBytes));
+                    pixels, HEAPU8.subarray(runs, runs + runBytes));
 });
 
 EM_JS(int, pageHundredthsSinceMidnight, (), {
@@ -268,9 +267,7 @@ public:
         const CursorMark& shown = mark ? *mark : none;
         pageShow(cells_.data(), static_cast<int>(cells_.size()), shown.row, shown.col,
                  shown.inserting, shown.color, hidden, static_cast<int>(sizeof hiddenCell_),
-                 reinterpret_cast<const std::uint8_t*>(picture.data()),
-                 static_cast<int>(picture.size() * sizeof picture[0]), runs_.data(),
-                 static_cast<int>(runBytes));
+                 picture.data(), runs_.data(), static_cast<int>(runBytes));
     }
     void beep() override { ++beeps_; }
     // Each wait's announcement as it comes; the screen's lines only for the

@@ -65,8 +65,8 @@ function showComposition(word) {
 // run (its row, its first column and the column past it, from 0): only those
 // are painted.
 page.show = function (cells, row, col, inserting, color, hidden, pixels, runs) {
-    if (picture.data.buffer !== pixels.buffer) {
-        picture = new ImageData(new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length), WIDTH);
+    if (picture.data.buffer !== HEAPU8.buffer) {
+        picture = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, WIDTH * HEIGHT * 4), WIDTH);
     }
     const boxes = [];
     for (let i = 0; i < runs.length; i += 3) {
