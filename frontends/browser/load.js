@@ -19,7 +19,7 @@ var ruhaloLoad = (function () {
     // these before the game has come, in the language the game will play in.
     N_('Ladataan…'),
     N_('Peli ei latautunut: verkko ei vastannut tai tiedosto puuttuu.'),
-    N_('Tämä selain on liian vanha peliin: kokeile uudempaa.'),
+    N_('Selain on liian vanha: kokeile uudempaa.'),
     N_('Yritä uudelleen')
   ];
   var asked = /[?&]lang=([^&]*)/.exec(location.search);

@@ -38,16 +38,16 @@ using ruhalo::Grid;
 
 // The picture (640x480, four bytes a pixel as a canvas holds them) with the
 // cursor shown: the cursor mark (row 0 when none shows) with the 8x16 pixels
-// of its cell in the blink's hidden phase, the rows of the picture that
-// changed (their bytes and where they start) and the box of cells that
-// changed since the last picture (columns and rows from 0, the ends past
-// them; empty when nothing changed). The cells themselves the page reads
-// only when asked (ruhalo_cells).
+// of its cell in the blink's hidden phase. Where the module holds the whole
+// picture comes last (the page reads it there), with the runs of cells that
+// changed since the last picture, three bytes a run (its row, its first
+// column and the column past it, from 0): only those are drawn anew. The
+// cells themselves the page reads only when asked (ruhalo_cells).
 EM_JS(void, pageShow, (int row, int col, int inserting, int color, const std::uint8_t* hidden,
-                       int hiddenBytes, const std::uint8_t* pixels, int pixelBytes, int offset,
-                       int left, int top, int right, int bottom), {
+                       int hiddenBytes, const std::uint32_t* pixels, const std::uint8_t* runs,
+                       int runBytes), {
     ruhaloPage.show(row, col, inserting, color, HEAPU8.subarray(hidden, hidden + hiddenBytes),
-                    HEAPU8.subarray(pixels, pixels + pixelBytes), offset, left, top, right, bottom);
+                    pixels, HEAPU8.subarray(runs, runs + runBytes));
 });
 
 EM_JS(int, pageHundredthsSinceMidnight, (), {
@@ -168,31 +168,48 @@ public:
     void present(const Grid& grid, std::optional<CursorMark> mark) override
     {
         // The cells that changed, the cursor's old and new cells with them.
-        Box changed;
+        std::array<bool, ruhalo::kRows * ruhalo::kCols> changed{};
         std::size_t i = 0;
         for (int r = 0; r < ruhalo::kRows; ++r) {
             for (int c = 0; c < ruhalo::kCols; ++c) {
                 const auto& cell = grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-                if (cells_[i] != cell.glyph || cells_[i + 1] != cell.color) {
-                    changed.add(c, r);
-                }
+                changed[i / 2] = cells_[i] != cell.glyph || cells_[i + 1] != cell.color;
                 cells_[i++] = cell.glyph;
                 cells_[i++] = cell.color;
             }
         }
-        if (shownMark_) changed.add(shownMark_->col - 1, shownMark_->row - 1);
-        if (mark) changed.add(mark->col - 1, mark->row - 1);
+        const auto touch = [&changed](std::optional<CursorMark> at) {
+            if (at && at->row >= 1 && at->row <= ruhalo::kRows && at->col >= 1 &&
+                at->col <= ruhalo::kCols) {
+                changed[static_cast<std::size_t>((at->row - 1) * ruhalo::kCols + at->col - 1)] =
+                    true;
+            }
+        };
+        touch(shownMark_);
+        touch(mark);
         shownMark_ = mark;
         // The canvas gets the picture with the cursor shown, drawn again only
-        // in the box that changed. The blink is the page's: over the cursor's
-        // cell it lays that cell as it is with the cursor hidden, shown every
-        // other 125 ms by a CSS animation, so no code runs for it.
+        // in the runs of cells that changed (the title's stars turn along
+        // every edge: a box around them would be the whole screen). The blink
+        // is the page's: over the cursor's cell it lays that cell as it is
+        // with the cursor hidden, shown every other 125 ms by a CSS
+        // animation, so no code runs for it.
         // (The cells start as glyph 0 in black on the black picture, as a
         // cell of the grid that holds them would be drawn.)
-        for (int r = changed.top; r < changed.bottom; ++r) {
-            for (int c = changed.left; c < changed.right; ++c) {
-                raster::drawCell(picture, grid, mark, false, r + 1, c + 1,
-                                 raster::PixelOrder::kRgbaBytes);
+        const auto changedAt = [&changed](int r, int c) {
+            return changed[static_cast<std::size_t>(r * ruhalo::kCols + c)];
+        };
+        std::size_t runBytes = 0;
+        for (int r = 0; r < ruhalo::kRows; ++r) {
+            for (int c = 0; c < ruhalo::kCols; ++c) {
+                if (!changedAt(r, c)) continue;
+                runs_[runBytes++] = static_cast<std::uint8_t>(r);
+                runs_[runBytes++] = static_cast<std::uint8_t>(c);
+                for (; c < ruhalo::kCols && changedAt(r, c); ++c) {
+                    raster::drawCell(picture, grid, mark, false, r + 1, c + 1,
+                                     raster::PixelOrder::kRgbaBytes);
+                }
+                runs_[runBytes++] = static_cast<std::uint8_t>(c);
             }
         }
         if (mark) {
@@ -200,16 +217,12 @@ public:
             raster::drawCell(picture, grid, mark, true, mark->row, mark->col,
                              raster::PixelOrder::kRgbaBytes);
         }
-        const auto* pixels = reinterpret_cast<const std::uint8_t*>(picture.data());
-        const int rowBytes = raster::kWidth * raster::kCellHeight * 4;
-        const int offset = changed.top * rowBytes;
-        const int length = std::max(0, changed.bottom - changed.top) * rowBytes;
         const auto* hidden = reinterpret_cast<const std::uint8_t*>(hiddenCell_.data());
         const CursorMark none{0, 0, false, 0};
         const CursorMark& shown = mark ? *mark : none;
         pageShow(shown.row, shown.col, shown.inserting, shown.color, hidden,
-                 static_cast<int>(sizeof hiddenCell_), pixels + offset, length, offset,
-                 changed.left, changed.top, changed.right, changed.bottom);
+                 static_cast<int>(sizeof hiddenCell_), picture.data(), runs_.data(),
+                 static_cast<int>(runBytes));
     }
     // The grid last shown, glyph and colour bytes per cell, row by row.
     const std::uint8_t* cells() const { return cells_.data(); }
@@ -261,23 +274,13 @@ private:
         }
     }
 
-    // A box of cells, empty until a cell is added.
-    struct Box {
-        int left = ruhalo::kCols, top = ruhalo::kRows, right = 0, bottom = 0;
-        void add(int col, int row)
-        {
-            if (col < 0 || row < 0 || col >= ruhalo::kCols || row >= ruhalo::kRows) return;
-            left = std::min(left, col);
-            top = std::min(top, row);
-            right = std::max(right, col + 1);
-            bottom = std::max(bottom, row + 1);
-        }
-    };
-
     std::optional<CursorMark> shownMark_;
     int beeps_ = 0;
     const ruhalo::Reading* reading_ = nullptr;  // the step's last wait, while its frame is shown
     std::array<std::uint8_t, ruhalo::kRows * ruhalo::kCols * 2> cells_{};
+    // The runs of changed cells, at most one every other cell along a row.
+    static constexpr int kMostRuns = ruhalo::kRows * ((ruhalo::kCols + 1) / 2);
+    std::array<std::uint8_t, kMostRuns * 3> runs_{};
     std::array<std::uint32_t, raster::kCellWidth * raster::kCellHeight> hiddenCell_{};
 };
 

@@ -11,7 +11,8 @@ const {minify} = require('terser');
 const file = process.argv[2];
 const shared = ['Module', 'ruhaloPage'];
 minify(fs.readFileSync(file, 'utf8'),
-       {toplevel: true, ecma: 2020, compress: {passes: 3, top_retain: shared}, mangle: {reserved: shared}})
+       {toplevel: true, ecma: 2020, compress: {passes: 3, top_retain: shared, unsafe_arrows: true}, mangle: {reserved: shared},
+        format: {wrap_func_args: false}})
     .then((result) => fs.writeFileSync(file, result.code))
     .catch((error) => {
         console.error(`minify.js: ${file}: ${error.message}`);

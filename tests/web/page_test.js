@@ -15,7 +15,8 @@
 //   day's news ended with Shift alone, then quit. At every step the canvas
 //   equals the native raster's picture of the grid the page reports, and the
 //   blink's cell is the native cell with the cursor hidden, lying on the
-//   cursor's cell. At the map and in insert state the blink is stopped at
+//   cursor's cell. Each of the title's frames paints only the cells that
+//   changed (not a box around the turning stars). At the map and in insert state the blink is stopped at
 //   chosen moments (its timing 125 ms and 125 ms); then, running,
 //   screenshots show the native picture scaled by the page's factor, pixel
 //   for pixel and where the page put it, with the cursor shown and hidden; a
@@ -502,6 +503,28 @@ const desktopGame = {
     async 'the title and the introduction'() {
         // Title: it turns on timers until a key.
         await settle('timer', 'Roruvod');
+        // Each of its frames paints only the runs of cells that changed: the
+        // stars turn along every edge, and the rest is not painted again.
+        const painted = await page.evaluate(() => new Promise((resolve) => {
+            const prototype = CanvasRenderingContext2D.prototype;
+            const put = prototype.putImageData;
+            const show = ruhaloPage.show;
+            const frames = [];
+            prototype.putImageData = function (image, dx, dy, x, y, w, h) {
+                if (image.width === 640 && frames.length) frames[frames.length - 1] += w === undefined ? 640 * 480 : w * h;
+                return put.apply(this, arguments);
+            };
+            ruhaloPage.show = function (...args) {
+                frames.push(0);
+                show.apply(this, args);
+                if (frames.length < 6) return;
+                ruhaloPage.show = show;
+                prototype.putImageData = put;
+                resolve(frames);
+            };
+        }));
+        check(painted.every((area) => area > 0 && area < 640 * 480 / 8),
+              `title: a frame paints more than the cells that changed (pixels a frame: ${painted})`);
         check((await comparePicture('title')).lit > 0, 'title: the picture shows something');
 
         await page.keyboard.press('x');

@@ -3,8 +3,10 @@
 
 const canvas = document.getElementById('screen');
 const frame = document.getElementById('picture');
-const context = canvas.getContext('2d', {alpha: false});
-const picture = context.createImageData(WIDTH, HEIGHT);
+// Its frames go to the screen on their own, not through the page's frame
+// (desynchronized): the page's thread does half the work for each.
+const context = canvas.getContext('2d', {alpha: false, desynchronized: true});
+let picture = context.createImageData(WIDTH, HEIGHT);
 // The cursor's blink: a cell-sized canvas over the cursor's cell holds that
 // cell with the cursor hidden, and the page's style shows it 125 ms out of
 // every 250 (a CSS animation: no timer, no animation frame, no script). It
@@ -26,18 +28,18 @@ function scratchContext(width, height) {
 const sourceContext = scratchContext(WIDTH, HEIGHT);
 const cellSourceContext = scratchContext(CELL_WIDTH, CELL_HEIGHT);
 
-// An image into a canvas at the whole enlargement, pixel by pixel, through
-// a scratch canvas of the image's own size.
-function paintEnlarged(target, image, scratch, x = 0, y = 0, w = image.width, h = image.height) {
-    if (enlarge === 1) {
-        target.putImageData(image, 0, 0, x, y, w, h);
-        return;
-    }
-    scratch.putImageData(image, 0, 0, x, y, w, h);
+// Boxes of an image into a canvas at the whole enlargement, pixel by pixel,
+// through a scratch canvas of the image's own size: all of them into it
+// first (a canvas drawn from is copied before it is written again).
+function paintEnlarged(target, image, scratch, boxes = [[0, 0, image.width, image.height]]) {
+    boxes.forEach(function (box) { (enlarge === 1 ? target : scratch).putImageData(image, 0, 0, ...box); });
+    if (enlarge === 1) return;
     target.imageSmoothingEnabled = false;
-    target.drawImage(scratch.canvas, x, y, w, h, x * enlarge, y * enlarge, w * enlarge, h * enlarge);
+    boxes.forEach(function ([x, y, w, h]) {
+        target.drawImage(scratch.canvas, x, y, w, h, x * enlarge, y * enlarge, w * enlarge, h * enlarge);
+    });
 }
-function paintPicture(x, y, w, h) { paintEnlarged(context, picture, sourceContext, x, y, w, h); }
+function paintPicture(boxes) { paintEnlarged(context, picture, sourceContext, boxes); }
 function paintCell() { paintEnlarged(cursorContext, hiddenCell, cellSourceContext); }
 function placeCell(mark) {
     cursor.style.left = (mark.col - 1) * CELL_WIDTH * enlarge + 'px';
@@ -58,13 +60,20 @@ function showComposition(word) {
     composing_.style.letterSpacing = 'calc(' + CELL_WIDTH * enlarge + 'px - 1ch)';
 }
 
-// The module's picture: the rows that changed, at their offset, and the box of
-// cells that changed since the last (columns and rows from 0, their ends past
-// them): only those are painted.
-page.show = function (row, col, inserting, color, hidden, pixels, offset, left, top, right, bottom) {
-    picture.data.set(pixels, offset);
-    if (right > left) paintPicture(left * CELL_WIDTH, top * CELL_HEIGHT, (right - left) * CELL_WIDTH,
-                                   (bottom - top) * CELL_HEIGHT);
+// The module's picture, read where the module holds it (anew when its memory
+// has grown), and the runs of cells that changed since the last, three bytes a
+// run (its row, its first column and the column past it, from 0): only those
+// are painted.
+page.show = function (row, col, inserting, color, hidden, pixels, runs) {
+    if (picture.data.buffer !== HEAPU8.buffer) {
+        picture = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, WIDTH * HEIGHT * 4), WIDTH);
+    }
+    const boxes = [];
+    for (let i = 0; i < runs.length; i += 3) {
+        boxes.push([runs[i + 1] * CELL_WIDTH, runs[i] * CELL_HEIGHT, (runs[i + 2] - runs[i + 1]) * CELL_WIDTH,
+                    CELL_HEIGHT]);
+    }
+    paintPicture(boxes);
     const before = page.shown.mark;
     const mark = row ? {row: row, col: col, inserting: !!inserting, color: color} : null;
     page.shown.mark = mark;
