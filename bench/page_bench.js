@@ -123,10 +123,17 @@ const waiting = (page, what, shows) => page.waitForFunction(([w, text]) => {
 // The renderer and GPU processes' share of one core over `ms`, as Chromium's
 // process list says (SystemInfo.getProcessInfo, the browser's whole CPU time
 // of each process): one page open at a time, so the renderer is that page's.
-async function processShare(browserSession, ms) {
+// The share of a core of the GPU process and the page's own renderers (those
+// that came with its context: `renderers`), over `ms`. Another renderer the
+// browser keeps (a spare one, which wakes now and then) is not the page's.
+async function rendererIds(browserSession) {
+    const {processInfo} = await browserSession.send('SystemInfo.getProcessInfo');
+    return processInfo.filter((p) => p.type === 'renderer').map((p) => p.id);
+}
+async function processShare(browserSession, ms, renderers) {
     const read = async () => {
         const {processInfo} = await browserSession.send('SystemInfo.getProcessInfo');
-        return processInfo.filter((p) => p.type === 'renderer' || p.type === 'GPU')
+        return processInfo.filter((p) => p.type === 'GPU' || (p.type === 'renderer' && renderers.includes(p.id)))
             .reduce((sum, p) => sum + p.cpuTime, 0);
     };
     const a = await read();
@@ -142,10 +149,15 @@ function row(name, empty, page, unit = '') {
 async function main() {
     await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
     const origin = `http://127.0.0.1:${server.address().port}`;
+    // No spare renderer kept ready: each context's page gets a process of its own, which
+    // the shares count alone.
     const launch = {executablePath: chromiumPath,
-                    chromiumSandbox: typeof process.getuid === 'function' && process.getuid() !== 0};
+                    chromiumSandbox: typeof process.getuid === 'function' && process.getuid() !== 0,
+                    args: ['--disable-features=SpareRendererForSitePerProcess']};
     const browser = await chromium.launch(launch);
+    const system = await browser.newBrowserCDPSession();
     const fresh = async (url) => {
+        const before = await rendererIds(system);
         const context = await browser.newContext({locale: 'fi-FI', viewport: {width: 1400, height: 1040},
                                                   serviceWorkers: 'block'});
         await context.addInitScript(keepAudio);
@@ -153,7 +165,9 @@ async function main() {
         const devtools = await context.newCDPSession(page);
         await devtools.send('Performance.enable');
         await page.goto(origin + url);
-        return {context, page, devtools};
+        const renderers = (await rendererIds(system)).filter((id) => !before.includes(id));
+        if (!renderers.length) throw new Error(`no renderer of its own for ${url}`);
+        return {context, page, devtools, renderers};
     };
     const fmt = (w) => `${w.share.toFixed(2)}%`;
     const module = fs.readFileSync(path.join(site, 'ruhalo.wasm'));
@@ -165,40 +179,42 @@ async function main() {
         const empty = await fresh('/empty.html');
         await sleep(500);
         const quiet = await work(empty.devtools, SECONDS * 1000);
-        const system = await browser.newBrowserCDPSession();
         const share = (x) => `${x.toFixed(2)}%`;
-        const idle = await processShare(system, 10000);
+        const idle = await processShare(system, 10000, empty.renderers);
         await empty.context.close();
 
         // The renderer and GPU processes over 10 s: the title, a key wait,
-        // the prompt, a pause, and the title with reduced motion.
+        // the prompt, a pause, and the title with reduced motion. A wait is
+        // measured once the frame that began it has been drawn and put on
+        // the screen (1.5 s after), which is the step's work, not the rest's.
+        const settled = () => sleep(1500);
         const whole = {};
         {
             const g = await fresh('/');
             await waiting(g.page, 'timer', 'Roruvod');
             await sleep(500);
             const main = await work(g.devtools, 10000);
-            whole.title = [await processShare(system, 10000), main.share];
+            whole.title = [await processShare(system, 10000, g.renderers), main.share];
             await g.page.keyboard.press('x');
             await waiting(g.page, 'key', 'uuden Roruvod-pelin');
-            await sleep(500);
-            whole.key = await processShare(system, 10000);
+            await settled();
+            whole.key = await processShare(system, 10000, g.renderers);
             await g.page.keyboard.press('Enter');
             await waiting(g.page, 'key', 'Poliisilaitos');
-            await sleep(500);
-            whole.prompt = await processShare(system, 10000);
+            await settled();
+            whole.prompt = await processShare(system, 10000, g.renderers);
             // The next day's news ends in a pause without a limit.
             await g.page.keyboard.type('8');
             await g.page.keyboard.press('Enter');
-            await sleep(800);
-            whole.pause = await processShare(system, 10000);
+            await settled();
+            whole.pause = await processShare(system, 10000, g.renderers);
             await g.context.close();
             const still = await fresh('/');
             await still.page.emulateMedia({reducedMotion: 'reduce'});
             await still.page.reload();
             await waiting(still.page, 'key', 'Roruvod');
-            await sleep(500);
-            whole.still = await processShare(system, 10000);
+            await settled();
+            whole.still = await processShare(system, 10000, still.renderers);
             await still.context.close();
         }
         row('renderer + GPU, 10 s: the title (main thread)', share(idle),
