@@ -13,11 +13,8 @@
 
 const assert = require('node:assert/strict');
 const {after, before, test} = require('node:test');
-const fs = require('node:fs');
-const http = require('node:http');
-const path = require('node:path');
 
-const {chromium: driver, option, siteFiles, builtSite} = require('./site.js');
+const {chromium: driver, option, siteServer, builtSite} = require('./site.js');
 const chromium = driver();
 const usage = 'node players_test.js --site DIR --chromium PATH';
 const site = builtSite(option('--site', usage));
@@ -29,20 +26,15 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // `stalling` one that is never answered.
 const serving = {failing: null, stalling: null};
 const stalled = [];
-const server = http.createServer((request, response) => {
-    const name = new URL(request.url, 'http://127.0.0.1').pathname;
-    const entry = siteFiles[name];
+const server = siteServer(site, (name, response) => {
     if (name === serving.stalling) {
         stalled.push(response);
-        return;
+        return true;
     }
-    if (!entry || name === serving.failing) {
-        response.writeHead(404);
-        response.end();
-        return;
-    }
-    response.writeHead(200, {'Content-Type': entry[1], 'Cache-Control': 'no-store'});
-    response.end(fs.readFileSync(path.join(site, entry[0])));
+    if (name !== serving.failing) return false;
+    response.writeHead(404);
+    response.end();
+    return true;
 });
 
 let browser;
@@ -98,6 +90,17 @@ async function toMap(page, tap = false) {
     await settle(page, 'key', 'uuden Roruvod-pelin');
     await go();
     return settle(page, 'key', 'Poliisilaitos');
+}
+
+// A new game quit at once: the farewell, then the end.
+async function toEnd(page) {
+    await page.goto(origin + '/');
+    await toMap(page);
+    await page.keyboard.type('q');
+    await page.keyboard.press('Enter');
+    await settle(page, 'key', 'Kiitos tuestasi');
+    await page.keyboard.press('x');
+    await settle(page, 'over');
 }
 
 // Every text the live region is given, as each is set (not as the task leaves it).
@@ -302,13 +305,7 @@ test('a module that stalls: "Ladataan…", then after 15 s a line with a retry',
 test('the end: the restart has the focus, the field leaves, Enter, Space and a tap restart', async () => {
     for (const how of ['Enter', 'Space', 'Space elsewhere', 'tap']) {
         const {context, page} = await open();
-        await page.goto(origin + '/');
-        await toMap(page);
-        await page.keyboard.type('q');
-        await page.keyboard.press('Enter');
-        await settle(page, 'key', 'Kiitos tuestasi');
-        await page.keyboard.press('x');
-        await settle(page, 'over');
+        await toEnd(page);
         const end = await page.evaluate(() => ({focus: document.activeElement.id,
                                                 field: document.getElementById('typing').getClientRects().length}));
         check(end.focus === 'again' && end.field === 0, `${how}: at the end ${JSON.stringify(end)}`);
@@ -324,13 +321,7 @@ test('the end: the restart has the focus, the field leaves, Enter, Space and a t
     }
     // Tab from the restart goes on to the next control shown.
     const {context, page} = await open();
-    await page.goto(origin + '/');
-    await toMap(page);
-    await page.keyboard.type('q');
-    await page.keyboard.press('Enter');
-    await settle(page, 'key', 'Kiitos tuestasi');
-    await page.keyboard.press('x');
-    await settle(page, 'over');
+    await toEnd(page);
     const order = [];
     for (let i = 0; i < 4; ++i) {
         order.push(await page.evaluate(() => document.activeElement.id || document.activeElement.textContent));

@@ -79,10 +79,14 @@ function builtSite(folder) {
     return site;
 }
 
-// A loopback server for a built site's files alone, uncached.
-function siteServer(site) {
+// A loopback server for a built site's files alone, uncached. A test that
+// answers some requests itself (a file that fails or stalls) gives
+// `answered(path, response)`, true where it has taken the request.
+function siteServer(site, answered = () => false) {
     return http.createServer((request, response) => {
-        const entry = siteFiles[new URL(request.url, 'http://127.0.0.1').pathname];
+        const name = new URL(request.url, 'http://127.0.0.1').pathname;
+        if (answered(name, response)) return;
+        const entry = siteFiles[name];
         if (request.method !== 'GET' || !entry) {
             response.writeHead(404);
             response.end();
